@@ -1,0 +1,41 @@
+# Libraries from Debian packages, the same way for all three toolchains.
+
+# nlohmann-json is header-only; copy it so the cross builds see it without /usr/include.
+find_path(KEL_NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${KEL_NLOHMANN_DIR}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/include)
+add_library(kel_json INTERFACE)
+target_include_directories(kel_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/include)
+
+find_package(ZLIB REQUIRED)
+
+# expat: the system library natively; Debian's source package, built without DTD support, for Windows.
+if(CMAKE_CROSSCOMPILING)
+  set(KEL_EXPAT_SOURCE "${CMAKE_SOURCE_DIR}/build/third/expat" CACHE PATH "Unpacked expat source (scripts/setup)")
+  if(NOT EXISTS "${KEL_EXPAT_SOURCE}/lib/xmlparse.c")
+    message(FATAL_ERROR "expat source not found in ${KEL_EXPAT_SOURCE}: run scripts/setup")
+  endif()
+  set(EXPAT_BUILD_TOOLS OFF CACHE BOOL "" FORCE)
+  set(EXPAT_BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
+  set(EXPAT_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+  set(EXPAT_BUILD_DOCS OFF CACHE BOOL "" FORCE)
+  set(EXPAT_BUILD_PKGCONFIG OFF CACHE BOOL "" FORCE)
+  set(EXPAT_SHARED_LIBS OFF CACHE BOOL "" FORCE)
+  set(EXPAT_DTD OFF CACHE BOOL "" FORCE)
+  set(EXPAT_GE OFF CACHE BOOL "" FORCE)
+  set(EXPAT_NS ON CACHE BOOL "" FORCE)
+  set(EXPAT_ENABLE_INSTALL OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${KEL_EXPAT_SOURCE} ${CMAKE_BINARY_DIR}/third/expat EXCLUDE_FROM_ALL SYSTEM)
+  add_library(kel_expat INTERFACE)
+  target_link_libraries(kel_expat INTERFACE expat)
+  target_compile_definitions(kel_expat INTERFACE XML_STATIC)
+else()
+  find_package(EXPAT REQUIRED)
+  add_library(kel_expat INTERFACE)
+  target_link_libraries(kel_expat INTERFACE EXPAT::EXPAT)
+endif()
+
+if(KEL_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/third/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()

@@ -1,0 +1,11 @@
+# Shared by the two mingw-w64 toolchains: posix threads, static linking.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${KEL_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KEL_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${KEL_MINGW_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${KEL_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -1,0 +1,191 @@
+#include "model/fsio.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "model/text.h"
+
+#ifdef _WIN32
+#include <io.h>
+// A handful of kernel32 procedures, declared here so that the model stays free of windows.h.
+extern "C" {
+__declspec(dllimport) int __stdcall MoveFileExW(const wchar_t*, const wchar_t*, unsigned long);
+__declspec(dllimport) unsigned long __stdcall GetLastError(void);
+__declspec(dllimport) unsigned long __stdcall FormatMessageW(unsigned long, const void*, unsigned long,
+                                                             unsigned long, wchar_t*, unsigned long, void*);
+}
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kel {
+namespace {
+
+#ifdef _WIN32
+std::filesystem::path fsPath(const std::string& p) { return std::filesystem::path(widen(p)); }
+
+std::string winError(unsigned long code) {
+  wchar_t buf[512];
+  unsigned long n = FormatMessageW(0x00001000 /*FROM_SYSTEM*/ | 0x00000200 /*IGNORE_INSERTS*/, nullptr, code, 0,
+                                   buf, 512, nullptr);
+  while (n > 0 && (buf[n - 1] == L'\r' || buf[n - 1] == L'\n' || buf[n - 1] == L' ' || buf[n - 1] == L'.')) n--;
+  if (n == 0) return "ошибка " + std::to_string(code);
+  return narrow(std::wstring_view(buf, n));
+}
+
+FILE* openFile(const std::string& path, const wchar_t* mode) { return _wfopen(widen(path).c_str(), mode); }
+#else
+std::filesystem::path fsPath(const std::string& p) { return std::filesystem::path(p); }
+FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+#endif
+
+#ifdef _WIN32
+#define KEL_MODE(m) L##m
+#else
+#define KEL_MODE(m) m
+#endif
+
+std::string errnoText(const std::string& op, const std::string& path, int e) {
+#ifdef _WIN32
+  // the C runtime sits on kernel32, whose last error says it in the system's own language
+  unsigned long code = GetLastError();
+  if (code != 0) return op + " " + path + ": " + winError(code);
+#endif
+  return op + " " + path + ": " + std::strerror(e);
+}
+
+Error syncAndClose(FILE* f, const std::string& path) {
+  bool ok = std::fflush(f) == 0;
+  int e = errno;
+#ifdef _WIN32
+  if (ok && _commit(_fileno(f)) != 0) {
+    ok = false;
+    e = errno;
+  }
+#else
+  if (ok && fsync(fileno(f)) != 0) {
+    ok = false;
+    e = errno;
+  }
+#endif
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  return ok ? Error() : errnoText("write", path, e);
+}
+
+Error writeWhole(const std::string& path, std::string_view data, bool sync) {
+  FILE* f = openFile(path, KEL_MODE("wb"));
+  if (!f) return errnoText("open", path, errno);
+  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size()) {
+    int e = errno;
+    std::fclose(f);
+    return errnoText("write", path, e);
+  }
+  if (sync) return syncAndClose(f, path);
+  if (std::fclose(f) != 0) return errnoText("write", path, errno);
+  return {};
+}
+
+}  // namespace
+
+LimitedFile readFileLimited(const std::string& path, size_t limit) {
+  LimitedFile r;
+  FILE* f = openFile(path, KEL_MODE("rb"));
+  if (!f) {
+    r.err = errnoText("open", path, errno);
+    return r;
+  }
+  char buf[65536];
+  for (;;) {
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    if (n > 0) {
+      if (r.data.size() + n > limit) {
+        r.tooLarge = true;
+        r.err = "too large";
+        r.data.clear();
+        break;
+      }
+      r.data.append(buf, n);
+    }
+    if (n < sizeof buf) {
+      if (std::ferror(f)) r.err = errnoText("read", path, errno);
+      break;
+    }
+  }
+  std::fclose(f);
+  return r;
+}
+
+FileData readFile(const std::string& path) {
+  LimitedFile l = readFileLimited(path, static_cast<size_t>(-1) / 2);
+  return {std::move(l.data), std::move(l.err)};
+}
+
+Error writeFileAtomic(const std::string& path, std::string_view data) {
+  std::string tmp = path + ".tmp";
+  Error e = writeWhole(tmp, data, true);
+  if (!e.empty()) {
+    removeFile(tmp);
+    return e;
+  }
+#ifdef _WIN32
+  if (!MoveFileExW(widen(tmp).c_str(), widen(path).c_str(), 0x1 /*REPLACE_EXISTING*/ | 0x8 /*WRITE_THROUGH*/)) {
+    std::string msg = "rename " + tmp + " " + path + ": " + winError(GetLastError());
+    removeFile(tmp);
+    return msg;
+  }
+#else
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string msg = errnoText("rename", tmp, errno);
+    removeFile(tmp);
+    return msg;
+  }
+#endif
+  return {};
+}
+
+Error writeFile(const std::string& path, std::string_view data) { return writeWhole(path, data, false); }
+
+Error appendFile(const std::string& path, std::string_view data) {
+  FILE* f = openFile(path, KEL_MODE("ab"));
+  if (!f) return errnoText("open", path, errno);
+  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  int e = errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  return ok ? Error() : errnoText("write", path, e);
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(fsPath(path), ec);
+}
+
+bool dirExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(fsPath(path), ec);
+}
+
+Error removeFile(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(fsPath(path), ec);
+  return ec ? "remove " + path + ": " + ec.message() : Error();
+}
+
+Error makeDirs(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(fsPath(path), ec);
+  if (ec && !dirExists(path)) return "mkdir " + path + ": " + ec.message();
+  return {};
+}
+
+}  // namespace kel

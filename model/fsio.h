@@ -1,0 +1,39 @@
+// Whole-file reading and writing by UTF-8 path (wide paths on Windows, so Cyrillic names work).
+// Errors come back in the system's words; an empty error text means success.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kel {
+
+using Error = std::string;  // empty: no error
+
+struct FileData {
+  std::string data;
+  Error err;
+};
+
+FileData readFile(const std::string& path);
+// Reads at most limit bytes; a larger file gives err = "too large" (callers word it themselves)
+// and tooLarge set.
+struct LimitedFile {
+  std::string data;
+  Error err;
+  bool tooLarge = false;
+};
+LimitedFile readFileLimited(const std::string& path, size_t limit);
+
+// Writes path+".tmp", flushes it to disk and replaces path atomically. On failure the old file
+// is intact and the temporary file is removed.
+Error writeFileAtomic(const std::string& path, std::string_view data);
+// Creates or truncates path and writes data (no temporary file).
+Error writeFile(const std::string& path, std::string_view data);
+Error appendFile(const std::string& path, std::string_view data);
+
+bool fileExists(const std::string& path);
+bool dirExists(const std::string& path);
+Error removeFile(const std::string& path);
+// Creates the folder and its missing parents.
+Error makeDirs(const std::string& path);
+
+}  // namespace kel
