@@ -163,8 +163,8 @@ std::string Project::TeacherSubjects(int32_t teacherID) const {
     bool dup = false;
     for (int32_t s : seen) dup = dup || s == l->Subject;
     if (dup) continue;
+    if (!seen.empty()) out += ", ";
     seen.push_back(l->Subject);
-    if (!out.empty()) out += ", ";
     out += SubjectShort(l->Subject);
   }
   return out;

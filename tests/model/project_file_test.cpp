@@ -1,13 +1,245 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "model/model.h"
+#include "support/testutil.h"
 
 using namespace kel;
+using kel::test::readAll;
+using kel::test::TempDir;
+using kel::test::writeAll;
+
+namespace {
+
+std::string newProjectFile() {
+  std::string s =
+      "{\n"
+      " \"version\": 1,\n"
+      " \"school\": \"Моя школа\",\n"
+      " \"year\": \"2026–2027\",\n"
+      " \"days\": 5,\n"
+      " \"periods\": 7,\n"
+      " \"bells\": [\n";
+  const char* bells[14] = {"08:30–09:15", "09:25–10:10", "10:30–11:15", "11:35–12:20", "12:30–13:15",
+                           "13:25–14:10", "14:20–15:05", "15:15–16:00", "16:10–16:55", "17:05–17:50",
+                           "18:00–18:45", "18:55–19:40", "19:50–20:35", "20:45–21:30"};
+  for (int i = 0; i < 14; i++) s += std::string("  \"") + bells[i] + "\"" + (i < 13 ? ",\n" : "\n");
+  s += " ],\n \"dayPer\": [\n";
+  for (int i = 0; i < 6; i++) s += i < 5 ? "  0,\n" : "  0\n";
+  s +=
+      " ],\n"
+      " \"calcSec\": 20,\n"
+      " \"winWeight\": 1,\n"
+      " \"accent\": 0,\n"
+      " \"nextId\": 1,\n"
+      " \"classes\": null,\n"
+      " \"teachers\": null,\n"
+      " \"subjects\": null,\n"
+      " \"rooms\": null,\n"
+      " \"loads\": null,\n"
+      " \"lessons\": null,\n"
+      " \"subs\": null\n"
+      "}";
+  return s;
+}
+
+ProjectP decode(const std::string& s) {
+  auto r = DecodeProject(s);
+  if (r.project) r.project->Normalize();
+  return r.project;
+}
+
+}  // namespace
 
 TEST(ProjectFile, NewProjectBytes) {
   auto p = NewProject();
   p->Normalize();
   std::string s = EncodeProject(*p);
-  EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 41);
-  EXPECT_NE(s.back(), '\n');
+  EXPECT_EQ(s, newProjectFile());
+  EXPECT_EQ(std::count(s.begin(), s.end(), '\n') + 1, 42);
+}
+
+TEST(ProjectFile, EmptyObjectGivesZeroedNormalizedProject) {
+  auto p = decode("{}");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->Version, 0);
+  EXPECT_EQ(p->School, "");
+  EXPECT_EQ(p->Days, 5);
+  EXPECT_EQ(p->Periods, 7);
+  ASSERT_EQ(p->Bells.size(), 14u);
+  for (auto& b : p->Bells) EXPECT_EQ(b, "");
+  EXPECT_EQ(p->DayPer.vec(), std::vector<int32_t>(6, 0));
+  EXPECT_EQ(p->CalcSec, 15);
+  EXPECT_EQ(p->WinWeight, 0);
+  EXPECT_EQ(p->NextID, 1);
+  EXPECT_TRUE(p->Classes.empty());
+  EXPECT_TRUE(p->Classes.isNull());
+  // a top-level null leaves the project at zero as well
+  auto n = decode(" null ");
+  ASSERT_TRUE(n);
+  EXPECT_EQ(n->CalcSec, 15);
+}
+
+TEST(ProjectFile, StrictRefusals) {
+  const char* bad[] = {
+      "",
+      "   ",
+      "\xEF\xBB\xBF",
+      "[]",
+      "7",
+      "\"text\"",
+      "{\"periods\": 7.0}",
+      "{\"periods\": \"7\"}",
+      "{\"days\": 1e3}",
+      "{\"nextId\": 2147483648}",
+      "{\"nextId\": -2147483649}",
+      "{\"nextId\": 99999999999999999999999}",
+      "{\"days\": true}",
+      "{\"school\": 5}",
+      "{\"classes\": {}}",
+      "{\"classes\": [1]}",
+      "{\"classes\": [{\"busy\": [1]}]}",
+      "{\"teachers\": [{\"noGaps\": 1}]}",
+      "{} {}",
+      "{\"days\": 5,}",
+      "{\"days\": 5} x",
+      "{'days': 5}",
+  };
+  for (const char* s : bad) {
+    auto r = DecodeProject(s);
+    EXPECT_FALSE(r.project) << s;
+    EXPECT_EQ(r.err, kDamagedFileText) << s;
+  }
+}
+
+TEST(ProjectFile, LenientReading) {
+  // keys match without regard to case, the exact key first; later duplicates win;
+  // unknown keys are ignored; out-of-range values are normalised
+  auto p = decode(R"({"DAYS": 3, "Periods": 6, "periods": 8, "periods": 9, "theme": {"a": [1, 2]},
+                      "school": "A", "SCHOOL": "B", "calcSec": null, "nextId": -2147483648,
+                      "classes": [null, {"ID": 4, "Name": "5А"}]})");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->Days, 3);
+  EXPECT_EQ(p->Periods, 9);
+  EXPECT_EQ(p->School, "B");
+  EXPECT_EQ(p->CalcSec, 15);
+  ASSERT_EQ(p->Classes.size(), 1u);  // the null element is skipped
+  EXPECT_EQ(p->Classes[0]->Name, "5А");
+  EXPECT_EQ(p->Classes[0]->Busy.size(), 84u);
+  EXPECT_EQ(p->NextID, 5);
+  EXPECT_EQ(EncodeProject(*p).find("theme"), std::string::npos);
+
+  auto q = decode(R"({"days": 9})");
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->Days, 5);
+}
+
+TEST(ProjectFile, EscapingBothWays) {
+  auto p = NewProject();
+  p->School = "<a&b> \"q\" \\ \n\r\t\b\f\x01\x1f \xE2\x80\xA8\xE2\x80\xA9 Ж";
+  p->Year = std::string("x\xFFy");
+  p->Normalize();
+  std::string s = EncodeProject(*p);
+  EXPECT_NE(s.find(R"("school": "\u003ca\u0026b\u003e \"q\" \\ \n\r\t\b\f\u0001\u001f \u2028\u2029 Ж")"),
+            std::string::npos)
+      << s;
+  EXPECT_NE(s.find(R"("year": "x\ufffdy")"), std::string::npos);
+  auto back = decode(s);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->School, p->School);
+  EXPECT_EQ(back->Year, "x\xEF\xBF\xBDy");
+}
+
+TEST(ProjectFile, InvalidUtf8AndSurrogatesReadAsReplacement) {
+  auto p = decode("{\"school\": \"a\xFF\xC0z\", \"year\": \"\\ud83d\\ude00 \\ud800 \\udc00 \\u0416\"}");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->School, "a\xEF\xBF\xBD\xEF\xBF\xBDz");
+  EXPECT_EQ(p->Year, "\xF0\x9F\x98\x80 \xEF\xBF\xBD \xEF\xBF\xBD Ж");
+}
+
+TEST(ProjectFile, NullVersusEmptyListRoundTrip) {
+  auto p = decode(R"({"classes": [], "teachers": null, "rooms": [{"id": 1, "name": "1"}]})");
+  ASSERT_TRUE(p);
+  std::string s = EncodeProject(*p);
+  EXPECT_NE(s.find("\"classes\": [],"), std::string::npos);
+  EXPECT_NE(s.find("\"teachers\": null,"), std::string::npos);
+  EXPECT_NE(s.find("\"subjects\": null,"), std::string::npos);
+  // a list that held elements and was emptied is written as []
+  p->DeleteRoom(1);
+  s = EncodeProject(*p);
+  EXPECT_NE(s.find("\"rooms\": [],"), std::string::npos);
+  auto again = decode(s);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(EncodeProject(*again), s);
+}
+
+TEST(ProjectFile, DeepNestingNeverCrashes) {
+  std::string deep = "{\"x\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+  EXPECT_FALSE(DecodeProject(deep).project);
+  std::string shallow = "{\"x\": " + std::string(100, '[') + std::string(100, ']') + ", \"days\": 4}";
+  auto p = decode(shallow);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->Days, 4);
+}
+
+TEST(ProjectFile, SaveAndLoadThroughFiles) {
+  TempDir dir;
+  std::string path = dir.path("Школа.kmr");
+  auto p = NewProject();
+  p->Normalize();
+  auto c = std::make_shared<Class>();
+  c->ID = p->NewID();
+  c->Name = "7Б";
+  p->Classes.push_back(c);
+  p->Normalize();
+  ASSERT_EQ(p->Save(path), "");
+  ASSERT_EQ(p->Save(path), "");  // over an existing file
+  EXPECT_FALSE(fileExists(path + ".tmp"));
+  std::string bytes = readAll(path);
+  EXPECT_EQ(bytes, EncodeProject(*p));
+
+  auto r = LoadProject(path);
+  ASSERT_TRUE(r.project) << r.err;
+  EXPECT_EQ(EncodeProject(*r.project), bytes);
+
+  // a byte-order mark is dropped
+  writeAll(path, "\xEF\xBB\xBF" + bytes);
+  r = LoadProject(path);
+  ASSERT_TRUE(r.project) << r.err;
+  EXPECT_EQ(r.project->Classes[0]->Name, "7Б");
+
+  // missing file: the system's error, not the damaged-file text
+  r = LoadProject(dir.path("нет.kmr"));
+  EXPECT_FALSE(r.project);
+  EXPECT_FALSE(r.err.empty());
+  EXPECT_NE(r.err, kDamagedFileText);
+}
+
+TEST(ProjectFile, FailedSaveKeepsTheOldFile) {
+  TempDir dir;
+  std::string path = dir.path("a.kmr");
+  writeAll(path, "old");
+  // the temporary file cannot be created: a folder stands in its place
+  std::filesystem::create_directory(std::filesystem::path(dir.dir()) / "a.kmr.tmp");
+  auto p = NewProject();
+  p->Normalize();
+  EXPECT_NE(p->Save(path), "");
+  EXPECT_EQ(readAll(path), "old");
+  // a missing folder
+  EXPECT_NE(p->Save(dir.path("missing/b.kmr")), "");
+}
+
+TEST(ProjectFile, NumbersAtTheEdgesOfInt32) {
+  auto p = decode(R"({"nextId": 2147483647, "rooms": [{"id": 2147483647, "name": "x", "capacity": -2147483648}],
+                      "loads": [{"id": 3, "hours": 2147483647, "doubles": 2147483647}],
+                      "lessons": [{"load": 3, "day": 0, "per": 2147483647, "len": 2}]})");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->NextID, INT32_MAX);
+  EXPECT_EQ(p->NewID(), INT32_MAX);
+  EXPECT_EQ(p->NextID, INT32_MAX);
+  EXPECT_EQ(p->Rooms[0]->Capacity, 1);
+  EXPECT_EQ(p->Loads[0]->Doubles, INT32_MAX / 2);
+  EXPECT_TRUE(p->Lessons.empty());
+  EXPECT_EQ(p->TotalHours(), INT32_MAX);
 }
