@@ -1,0 +1,87 @@
+// The platform-free half of the kit's controls: the control-id counter, the button's looks and
+// layout, the availability grid's model, list-view column shares, the form layout and the
+// custom-draw decision. The windows that use them live in controls_win.h.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kel {
+
+// ---- control ids -------------------------------------------------------------------------
+
+// One counter for every control of the program: the first control gets 1001.
+extern int nextCtrlID;
+int newID();
+
+// ---- availability grid -------------------------------------------------------------------
+
+constexpr int availFlags = 84;  // 6 days x 14 periods
+constexpr int availMaxDays = 6;
+constexpr int availMaxPeriods = 14;
+
+enum AvailState { availFree = 0, availSoft = 1, availBusy = 2 };
+
+// Pixel metrics of the grid in its client coordinates (already scaled).
+struct AvailMetrics {
+  int labelW = 0;  // day-label column
+  int headH = 0;   // period-number row
+  int rowH = 0;    // one day row
+  int cellW = 0;   // one period column, at most labelW
+  int cellX(int p) const { return labelW + p * cellW; }
+  int rowY(int d) const { return headH + d * rowH; }
+};
+
+// The grid's model: days x periods of free / better-not / busy cells over 84 flags.
+struct AvailGrid {
+  std::vector<bool> Busy = std::vector<bool>(availFlags, false);
+  std::vector<bool> Soft = std::vector<bool>(availFlags, false);
+  bool Tri = false;
+  int D = 5;
+  int P = 7;
+  std::vector<int32_t> DayP;
+
+  // D and P limited to what the 84 flags hold.
+  int days() const;
+  int periods() const;
+
+  int state(int d, int p) const;
+  void setState(int d, int p, int s);
+  int next(int s) const;
+  int dayP(int d) const;
+
+  // Copies flags (cut or padded to 84) and the shown size.
+  template <class Flags>
+  void Set(const Flags& busy, int days, int periods) {
+    copyFlags(Busy, busy);
+    D = days;
+    P = periods;
+    D = this->days();
+    P = this->periods();
+  }
+  template <class Flags>
+  void SetSoft(const Flags& soft) {
+    copyFlags(Soft, soft);
+  }
+
+  // A mouse press at (x, y); true when something changed (repaint and tell the parent).
+  bool click(int x, int y, const AvailMetrics& m);
+
+  enum CellLook { lookBeyond, lookFree, lookSoft, lookBusy };
+  CellLook look(int d, int p) const;
+
+ private:
+  template <class Flags>
+  static void copyFlags(std::vector<bool>& dst, const Flags& src) {
+    dst.assign(availFlags, false);
+    size_t n = src.size() < size_t(availFlags) ? src.size() : size_t(availFlags);
+    for (size_t i = 0; i < n; i++) dst[i] = bool(src[i]);
+  }
+  void stepDay(int d);
+  void stepPeriod(int p);
+};
+
+// The metrics for a client width: cells shrink with the width and never grow past maxCellW.
+AvailMetrics availMetrics(int clientW, int periods, int labelW, int headH, int rowH, int maxCellW);
+
+}  // namespace kel
