@@ -1,6 +1,7 @@
 #include "kit/controls.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kel {
 
@@ -101,6 +102,42 @@ AvailMetrics availMetrics(int clientW, int periods, int labelW, int headH, int r
   m.rowH = rowH;
   m.cellW = std::min((clientW - labelW) / std::max(periods, 1), maxCellW);
   return m;
+}
+
+// ---- drop-down list and list view ids ------------------------------------------------------
+
+ComboItems numItems(int from, int to, const std::string& suffix) {
+  ComboItems r;
+  for (long long n = from; n <= to; n++) {
+    r.labels.push_back(std::to_string(n) + suffix);
+    r.ids.push_back(int(n));
+  }
+  return r;
+}
+
+int idAt(const std::vector<int>& ids, int i, int none) {
+  if (i < 0 || size_t(i) >= ids.size()) return none;
+  return ids[size_t(i)];
+}
+
+int indexOfID(const std::vector<int>& ids, int id) {
+  for (size_t i = 0; i < ids.size(); i++)
+    if (ids[i] == id) return int(i);
+  return -1;
+}
+
+CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t rows, const CellColor& color,
+                                  uint32_t ink) {
+  CustomDrawAnswer a;
+  if (stage == cdPrepaint || stage == cdItemPrepaint) {
+    a.result = cdNotifyItems;
+  } else if (stage == cdSubItemPrepaint) {
+    uint32_t c = 0;
+    if (color && row >= 0 && (unsigned long long)row < rows) c = color(int(row), col);
+    a.setText = true;
+    a.color = c == 0 ? ink : c;
+  }
+  return a;
 }
 
 }  // namespace kel

@@ -2,7 +2,9 @@
 // layout, the availability grid's model, list-view column shares, the form layout and the
 // custom-draw decision. The windows that use them live in controls_win.h.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,5 +85,38 @@ struct AvailGrid {
 
 // The metrics for a client width: cells shrink with the width and never grow past maxCellW.
 AvailMetrics availMetrics(int clientW, int periods, int labelW, int headH, int rowH, int maxCellW);
+
+// ---- drop-down list and list view ids ------------------------------------------------------
+
+// Labels with their ids, as a drop-down list takes them.
+struct ComboItems {
+  std::vector<std::string> labels;
+  std::vector<int> ids;
+};
+
+// The numbers from..to as decimal labels with the suffix; the number is the id.
+ComboItems numItems(int from, int to, const std::string& suffix);
+
+// The id at index i, or none when i lies outside ids.
+int idAt(const std::vector<int>& ids, int i, int none);
+// The first index holding id, -1 when no item has it.
+int indexOfID(const std::vector<int>& ids, int id);
+
+// Text colour of one list-view cell: (row, column) -> 0xRRGGBB, 0 for the usual ink.
+using CellColor = std::function<uint32_t(int row, int col)>;
+
+// The list view's answer to one custom-draw stage. At the sub-item stage setText is true and
+// color is the cell's text colour (0xRRGGBB).
+struct CustomDrawAnswer {
+  long result = 0;
+  bool setText = false;
+  uint32_t color = 0;
+};
+constexpr uint32_t cdPrepaint = 0x1;
+constexpr uint32_t cdItemPrepaint = 0x10001;
+constexpr uint32_t cdSubItemPrepaint = 0x30001;
+constexpr long cdNotifyItems = 0x20;  // notify item draw / notify sub-item draw
+CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t rows, const CellColor& color,
+                                  uint32_t ink);
 
 }  // namespace kel

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "kit/controls.h"
+
+namespace kel {
+namespace {
+
+TEST(NumItems, DecimalLabelsWithTheNumberAsID) {
+  ComboItems it = numItems(4, 14, "");
+  ASSERT_EQ(it.labels.size(), 11u);
+  EXPECT_EQ(it.labels.front(), "4");
+  EXPECT_EQ(it.labels.back(), "14");
+  EXPECT_EQ(it.ids.front(), 4);
+  EXPECT_EQ(it.ids.back(), 14);
+  EXPECT_EQ(numItems(1, 2, " ч").labels, (std::vector<std::string>{"1 ч", "2 ч"}));
+  EXPECT_TRUE(numItems(3, 2, "").labels.empty());
+  EXPECT_TRUE(numItems(3, 2, "").ids.empty());
+  // The upper bound of int does not run the loop forever.
+  EXPECT_EQ(numItems(2147483646, 2147483647, "").ids.size(), 2u);
+}
+
+TEST(IDs, LookupsOutsideTheListGiveTheNoneValue) {
+  std::vector<int> ids{7, 3, 7};
+  EXPECT_EQ(idAt(ids, 1, -1), 3);
+  EXPECT_EQ(idAt(ids, -1, -1), -1);
+  EXPECT_EQ(idAt(ids, 3, 0), 0);
+  EXPECT_EQ(indexOfID(ids, 7), 0);
+  EXPECT_EQ(indexOfID(ids, 9), -1);
+}
+
+constexpr uint32_t ink = 0x1F2937;
+
+TEST(CustomDraw, AsksForEveryCellAndColoursItsText) {
+  int calls = 0;
+  CellColor color = [&](int row, int col) -> uint32_t {
+    calls++;
+    if (row == 1 && col == 2) return 0xDC2626;
+    return 0;
+  };
+  EXPECT_EQ(customDrawAnswer(cdPrepaint, 0, 0, 3, color, ink).result, cdNotifyItems);
+  EXPECT_EQ(customDrawAnswer(cdItemPrepaint, 0, 0, 3, color, ink).result, cdNotifyItems);
+  EXPECT_FALSE(customDrawAnswer(cdItemPrepaint, 0, 0, 3, color, ink).setText);
+  EXPECT_EQ(calls, 0);
+
+  CustomDrawAnswer red = customDrawAnswer(cdSubItemPrepaint, 1, 2, 3, color, ink);
+  EXPECT_EQ(red.result, 0);
+  EXPECT_TRUE(red.setText);
+  EXPECT_EQ(red.color, 0xDC2626u);
+  // 0 from the function is the usual ink: black cannot be asked for.
+  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 1, 1, 3, color, ink).color, ink);
+  EXPECT_EQ(calls, 2);
+  // Rows outside the ids are not asked about.
+  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 3, 0, 3, color, ink).color, ink);
+  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, -1, 0, 3, color, ink).color, ink);
+  EXPECT_EQ(calls, 2);
+  // Without a function every cell is ink.
+  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 0, 0, 3, CellColor(), ink).color, ink);
+  // Other stages answer 0 and change nothing.
+  CustomDrawAnswer post = customDrawAnswer(0x2, 0, 0, 3, color, ink);
+  EXPECT_EQ(post.result, 0);
+  EXPECT_FALSE(post.setText);
+}
+
+}  // namespace
+}  // namespace kel
