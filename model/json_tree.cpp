@@ -126,7 +126,7 @@ class TreeSax : public nlohmann::json_sax<nlohmann::json> {
     return open(std::move(n));
   }
   bool key(string_t& k) override {
-    stack_.back()->o.emplace_back(std::move(k), JNode{});
+    stack_.back()->o.push_back(JMember{std::move(k), JNode{}});
     return true;
   }
   bool end_object() override {
@@ -153,7 +153,7 @@ class TreeSax : public nlohmann::json_sax<nlohmann::json> {
       top->a.emplace_back();
       return &top->a.back();
     }
-    return &top->o.back().second;
+    return &top->o.back().value;
   }
   bool put(JNode&& n) {
     *slot() = std::move(n);

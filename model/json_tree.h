@@ -12,6 +12,8 @@ namespace kel {
 
 constexpr int kMaxJsonDepth = 512;
 
+struct JMember;
+
 struct JNode {
   enum Type { Null, Bool, Int, Float, Str, Arr, Obj } t = Null;
   bool b = false;
@@ -19,13 +21,18 @@ struct JNode {
   double f = 0;    // Float
   std::string s;   // Str
   std::vector<JNode> a;
-  std::vector<std::pair<std::string, JNode>> o;
+  std::vector<JMember> o;
 
   // Member lookup: the last exact key, else the last key equal but for letter case.
   const JNode* find(std::string_view key) const;
 };
 
 // Exactly one JSON value, white space around it allowed. False on any syntax error.
+struct JMember {
+  std::string key;
+  JNode value;
+};
+
 bool parseJsonTree(std::string_view text, JNode& out);
 
 }  // namespace kel
