@@ -9,6 +9,99 @@ int nextCtrlID = 1000;
 
 int newID() { return ++nextCtrlID; }
 
+// ---- button ------------------------------------------------------------------------------
+
+static uint32_t blend(uint32_t a, uint32_t b, double t) {
+  uint32_t out = 0;
+  for (int sh = 16; sh >= 0; sh -= 8) {
+    double ca = (a >> sh) & 0xFF, cb = (b >> sh) & 0xFF;
+    out |= uint32_t(ca * (1 - t) + cb * t + 0.5) << sh;
+  }
+  return out;
+}
+
+BtnColors btnColors(const ButtonLook& b, const BtnPalette& pal) {
+  BtnColors c;
+  const uint32_t white = 0xFFFFFF;
+  if (b.disabled) {
+    if (b.Kind == kindPrimary) {
+      c.fill = c.border = blend(pal.accent, white, 0.55);
+      c.text = c.icon = white;
+    } else {
+      c.fill = blend(b.Bg, 0x808080, 0.06);
+      c.border = blend(pal.line, white, 0.3);
+      c.text = c.icon = pal.muted;
+    }
+    return c;
+  }
+  switch (b.Kind) {
+    case kindPrimary:
+      c.fill = b.down ? blend(pal.accentDark, 0x000000, 0.15) : b.hover ? pal.accentDark : pal.accent;
+      c.border = c.fill;
+      c.text = c.icon = white;
+      if (!b.down && pal.gradientOn) {
+        c.gradient = true;
+        c.grad1 = b.hover ? blend(pal.accent, 0x000000, 0.12) : pal.accent;
+        c.grad2 = b.hover ? blend(pal.accent2, 0x000000, 0.12) : pal.accent2;
+      }
+      break;
+    case kindDanger:
+      c.fill = b.down ? 0xFECACA : b.hover ? 0xFEE2E2 : white;
+      c.border = 0xFCA5A5;
+      c.text = c.icon = pal.danger;
+      break;
+    case kindGhost:
+      c.fill = b.down ? pal.accentSoft : b.hover ? pal.accentFaint : b.Bg;
+      c.border = c.fill;
+      c.text = pal.ink;
+      c.icon = pal.accent;
+      break;
+    case kindToggle:
+      if (b.On) {
+        c.fill = pal.accentSoft;
+        c.border = blend(pal.accent, white, 0.45);
+        c.text = pal.accentDark;
+        c.icon = pal.accent;
+      } else {
+        c.fill = b.hover ? pal.accentFaint : white;
+        c.border = pal.line;
+        c.text = b.hover ? pal.ink : pal.muted;
+        c.icon = pal.muted;
+      }
+      break;
+    default:
+      c.fill = b.down ? pal.accentSoft : b.hover ? pal.accentFaint : white;
+      c.border = b.hover ? blend(pal.accent, white, 0.5) : pal.line;
+      c.text = pal.ink;
+      c.icon = pal.accent;
+      break;
+  }
+  return c;
+}
+
+int btnWidth(bool hasIcon, bool hasText, int textW, const BtnSizes& s) {
+  int w = s.base + std::max(textW, 0);
+  if (hasIcon) w += s.icon;
+  if (hasIcon && hasText) w += s.gap;
+  return std::max(w, s.height);
+}
+
+BtnContent btnContent(int w, int h, bool hasIcon, int textW, const BtnSizes& s) {
+  BtnContent c;
+  int m = hasIcon ? s.icon : 0;
+  int t = std::max(textW, 0);
+  int g = (m >= 1 && t >= 1) ? s.gap : 0;
+  int x0 = std::max(s.minLeft, (w - m - g - t) / 2);
+  c.iconSize = m;
+  c.iconX = x0;
+  c.iconY = (h - m) / 2;
+  x0 += m + g;
+  c.textX = x0;
+  c.label = t >= 1;
+  c.textW = w - s.rightPad - x0;
+  return c;
+}
+
 // ---- availability grid -------------------------------------------------------------------
 
 int AvailGrid::days() const { return std::clamp(D, 0, availMaxDays); }

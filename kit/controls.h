@@ -16,6 +16,61 @@ namespace kel {
 extern int nextCtrlID;
 int newID();
 
+// ---- button ------------------------------------------------------------------------------
+
+constexpr int kindSecondary = 0;  // also the look of any unknown kind
+constexpr int kindPrimary = 1;
+constexpr int kindDanger = 2;
+constexpr int kindGhost = 3;
+constexpr int kindToggle = 4;
+
+// The button's data apart from its window.
+struct ButtonLook {
+  std::string Text;
+  int Icon = 0;
+  int Kind = kindSecondary;
+  uint32_t Bg = 0xFFFFFF;
+  bool hover = false;
+  bool down = false;
+  bool disabled = false;
+  bool On = false;
+};
+
+// The theme colours a button is painted with.
+struct BtnPalette {
+  uint32_t accent = 0, accent2 = 0, accentDark = 0, accentSoft = 0, accentFaint = 0;
+  uint32_t line = 0, ink = 0, muted = 0, danger = 0;
+  bool gradientOn = false;
+};
+
+struct BtnColors {
+  uint32_t fill = 0, border = 0, text = 0, icon = 0;
+  bool gradient = false;  // a left-to-right gradient from grad1 to grad2 in place of the box
+  uint32_t grad1 = 0, grad2 = 0;
+};
+BtnColors btnColors(const ButtonLook& b, const BtnPalette& pal);
+
+// Lengths of a button's layout, in pixels (the defaults are those at 96 DPI).
+struct BtnSizes {
+  int base = 28;     // padding of the natural width
+  int icon = 16;     // icon square
+  int gap = 7;       // between icon and text
+  int minLeft = 6;   // content never starts closer to the left edge
+  int rightPad = 4;  // the label ends this far before the right edge
+  int height = 30;   // the standard button height
+  int radius = 5;
+};
+
+// The natural width for a label textW wide.
+int btnWidth(bool hasIcon, bool hasText, int textW, const BtnSizes& s);
+
+struct BtnContent {
+  int iconX = 0, iconY = 0, iconSize = 0;  // iconSize 0: no icon
+  bool label = false;                      // a label is drawn in textX, textW
+  int textX = 0, textW = 0;
+};
+BtnContent btnContent(int w, int h, bool hasIcon, int textW, const BtnSizes& s);
+
 // ---- availability grid -------------------------------------------------------------------
 
 constexpr int availFlags = 84;  // 6 days x 14 periods
