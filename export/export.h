@@ -1,0 +1,56 @@
+// The timetable exports: the HTML timetable page and the day substitution sheet, the timetable
+// workbook, and the pieces other exports share: the two accent colours, the week index of
+// placed lessons and the one style sheet of every HTML output.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/xlsx.h"
+#include "model/model.h"
+
+namespace kel {
+
+// The colours the exports print (0xRRGGBB). Export commands copy the theme's accent (and, for
+// HTML, its second accent) here just before writing.
+extern uint32_t exportAccent;   // initially E86A16
+extern uint32_t exportAccent2;  // initially FFA53A
+
+// "#" and six upper-case hex digits of the colour's low 24 bits.
+std::string hexc(uint32_t colour);
+// HTML escaping of & ' < > and the double quote, for every project text on a page.
+std::string esc(std::string_view s);
+
+// The style sheet shared by the timetable page, the day sheet and the substitution report:
+// one fixed template whose --acc and --acc2 receive hexc(exportAccent) and hexc(exportAccent2).
+// Pages that need more rules append them after it inside the same <style>.
+std::string exportCSS();
+
+// One lesson in one slot of the week index (both borrowed from the project).
+struct cellItem {
+  LoadP L;
+  LessonP Ls;
+};
+// 84 slot lists, slot = day * 14 + period (days 0..5, periods 0..13, whatever Days and Periods
+// say); a double lesson is in both of its slots; each list ordered by group number, lessons
+// of one group in project order. Lessons whose load is gone are left out.
+using WeekIndex = std::vector<std::vector<cellItem>>;
+WeekIndex slotIndex(const Project& p);
+
+// The timetable page: four views (classes, teachers, rooms, overall) switched by a small script.
+std::string timetableHTML(const Project& p);
+Error ExportHTML(const Project& p, const std::string& path);
+
+// The day's substitution sheet. date is the text shown (may be empty); day the weekday number
+// (0 Monday); when day lies outside Monday..Saturday the weekday of date is named. The records
+// are ordered by period (stable) in the sheet; the caller's list is not touched.
+std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs);
+Error ExportSubsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
+                     const std::string& path);
+
+// The timetable workbook: Классы, Учителя, Кабинеты (only with rooms) and Нагрузка.
+std::vector<xSheet> timetableSheets(const Project& p);
+Error ExportXLSX(const Project& p, const std::string& path);
+
+}  // namespace kel

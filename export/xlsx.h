@@ -1,0 +1,68 @@
+// The spreadsheet writer every workbook goes through: worksheets described in memory as
+// xSheet values, written as one .xlsx package (inline strings, six fixed cell formats in
+// Calibri, A4 landscape).
+//
+// Cell formats (xCell::style):
+//   0 plain 10 pt            3 bold on light fill, bordered, centred, turned 90° (day names)
+//   1 bold white on accent, bordered, centred, wrapped (column headers)
+//   2 bordered, top, wrapped (body)   4 bold 14 pt (titles)
+//   5 bold on light fill, bordered, centred, wrapped (row labels, totals)
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/fsio.h"
+
+namespace kel {
+
+enum : int {
+  xsPlain = 0,
+  xsHead = 1,
+  xsBody = 2,
+  xsTurned = 3,
+  xsTitle = 4,
+  xsLabel = 5,
+};
+
+struct xCell {
+  std::string v;      // empty: the cell carries only its format
+  int style = 0;      // 0..5, see above
+  bool num = false;   // v is a decimal number, written as a numeric value
+};
+
+struct xSheet {
+  std::string name;
+  std::vector<double> widths;              // columns A, B, ... in character units
+  std::vector<std::vector<xCell>> rows;    // from row 1, cells from column A without gaps
+  std::vector<double> height;              // points per row; <= 0 or missing: default
+  std::vector<std::string> merges;         // "A3:A9"
+  std::string freeze;                      // top-left cell of the scrolling area, "" none
+  int fx = 0;                              // frozen columns
+  int fy = 0;                              // frozen rows
+
+  // The worksheet document.
+  std::string xml() const;
+};
+
+// Column letters of the zero-based column i: 0 A, 25 Z, 26 AA, 701 ZZ, 702 AAA.
+std::string colName(int i);
+// Text for XML content and attribute values: made valid UTF-8, characters that XML 1.0
+// forbids dropped, then & < > and " escaped. The apostrophe and line breaks pass.
+std::string xmlEsc(std::string_view s);
+
+// The style sheet, coloured by exportAccent.
+std::string xlsxStyles();
+
+// The whole package in memory.
+struct XlsxBytes {
+  std::string data;
+  Error err;
+};
+XlsxBytes packXLSX(const std::vector<xSheet>& sheets);
+
+// Builds the package and writes it to path+".tmp", which then replaces path; a failure
+// leaves an earlier file at path as it was.
+Error writeXLSX(const std::string& path, const std::vector<xSheet>& sheets);
+
+}  // namespace kel
