@@ -1,6 +1,7 @@
 #include "kit/controls.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace kel {
@@ -231,6 +232,64 @@ CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t
     a.color = c == 0 ? ink : c;
   }
   return a;
+}
+
+// ---- list-view columns -------------------------------------------------------------------
+
+std::vector<int> columnWidths(int w, const std::vector<int>& weights, int minW, int scrollW) {
+  long long total = 0;
+  for (int x : weights) total += x;
+  if (total < 2) total = 1;
+  std::vector<int> out;
+  out.reserve(weights.size());
+  for (int x : weights) {
+    long long share = (static_cast<long long>(w) - scrollW) * x / total;
+    out.push_back(int(std::max<long long>(minW, std::min<long long>(share, std::numeric_limits<int>::max()))));
+  }
+  return out;
+}
+
+// ---- form layout -------------------------------------------------------------------------
+
+int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w, const FormSizes& s) {
+  int c = 0, py = y;
+  for (FItemGeom* it : items) {
+    int fw = w, fx = x;
+    if (it->Half) {
+      fw = (w - s.gap) / 2;
+      if (c == 1) {
+        fx = x + fw + s.gap;
+        y = py;
+      }
+    }
+    it->lx = fx;
+    it->ly = y;
+    it->fx = fx;
+    it->fw = fw;
+    it->fy = y + s.label + s.labelGap;
+    it->fh = s.field;
+    c = it->Half ? 1 - c : 0;
+    py = y;
+    y = it->fy + s.field + s.gap;
+  }
+  return y;
+}
+
+CtlRect editRect(const FItemGeom& it, int fontH, const FormSizes& s) {
+  CtlRect r;
+  r.x = it.fx + s.editPad;
+  r.w = std::max(it.fw - s.editShrink, 0);
+  r.h = fontH + s.editExtra;
+  r.y = it.fy + (s.field - r.h) / 2;
+  return r;
+}
+
+CtlRect comboRect(const FItemGeom& it, const FormSizes& s) {
+  CtlRect r;
+  r.x = it.fx;
+  r.y = it.fy + s.comboTop;
+  r.w = std::max(it.fw, 0);
+  return r;
 }
 
 }  // namespace kel

@@ -174,4 +174,42 @@ constexpr long cdNotifyItems = 0x20;  // notify item draw / notify sub-item draw
 CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t rows, const CellColor& color,
                                   uint32_t ink);
 
+// ---- list-view columns -------------------------------------------------------------------
+
+// Column widths for a list w wide: shares of w - scrollW by weight, none below minW.
+std::vector<int> columnWidths(int w, const std::vector<int>& weights, int minW = 36, int scrollW = 24);
+
+// ---- form layout -------------------------------------------------------------------------
+
+struct CtlRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// One labelled field's place in a form; Layout fills in the geometry.
+struct FItemGeom {
+  std::string Label;
+  bool Half = false;  // takes half a row; two consecutive halves share one
+  int lx = 0, ly = 0;                  // label
+  int fx = 0, fy = 0, fw = 0, fh = 0;  // field box
+};
+
+// Lengths of the form layout (defaults at 96 DPI).
+struct FormSizes {
+  int gap = 10;       // between rows and between two halves
+  int label = 18;     // label row height
+  int labelGap = 3;   // from the label row to the box
+  int field = 30;     // field box height
+  int editPad = 8;    // an edit sits this far inside its box
+  int editShrink = 16;  // and is this much narrower than the box
+  int editExtra = 2;  // an edit is this much taller than its font
+  int comboTop = 2;   // a drop-down list sits this far below the top of its box
+};
+
+// Places the items from (x, y) in a column w wide; returns the y below the last one.
+int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w, const FormSizes& s);
+// Where an item's edit goes inside its box, for a font fontH high.
+CtlRect editRect(const FItemGeom& it, int fontH, const FormSizes& s);
+// Where an item's drop-down list goes (its height is its own).
+CtlRect comboRect(const FItemGeom& it, const FormSizes& s);
+
 }  // namespace kel
