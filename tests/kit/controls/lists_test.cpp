@@ -63,3 +63,17 @@ TEST(CustomDraw, AsksForEveryCellAndColoursItsText) {
 
 }  // namespace
 }  // namespace kel
+
+namespace kel {
+namespace {
+
+// Nothing else in this program makes controls, so the counter is fresh.
+TEST(ControlIDs, StartAfterThousandAndNeverRepeat) {
+  EXPECT_EQ(nextCtrlID, 1000);
+  EXPECT_EQ(newID(), 1001);
+  EXPECT_EQ(newID(), 1002);
+  EXPECT_EQ(nextCtrlID, 1002);
+}
+
+}  // namespace
+}  // namespace kel
