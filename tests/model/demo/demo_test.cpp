@@ -3,6 +3,8 @@
 #include <map>
 
 #include "model/demo.h"
+#include "model/plan.h"
+#include "model/validate.h"
 
 using namespace kel;
 
@@ -175,4 +177,55 @@ TEST(Demo, SavesAndLoadsBack) {
   ASSERT_TRUE(r.project) << r.err;
   r.project->Normalize();
   EXPECT_EQ(EncodeProject(*r.project), bytes);
+}
+
+TEST(Demo, ValidateGivesTheTwoSixthGradeWarnings) {
+  auto p = DemoProject();
+  auto issues = Validate(*p);
+  ASSERT_EQ(issues.size(), 2u);
+  EXPECT_EQ(issues[0].Level, 1);
+  EXPECT_EQ(issues[0].Text, "Класс 6А: почти нет свободных уроков (29 из 30)");
+  EXPECT_EQ(issues[1].Level, 1);
+  EXPECT_EQ(issues[1].Text, "Класс 6Б: почти нет свободных уроков (29 из 30)");
+  for (auto& t : p->Teachers) EXPECT_EQ(LoadState(p->TeacherHours(t->ID), t->Rate).State, LoadNormal) << t->Name;
+}
+
+TEST(Demo, ClassesWithinTheirNorm) {
+  auto p = DemoProject();
+  const std::map<std::string, int> norm = {{"5А", 29}, {"6А", 30}, {"7А", 32}, {"8А", 33}, {"9А", 33}, {"10А", 34}};
+  for (auto& c : p->Classes) {
+    auto n = ClassNorm(*p, *c);
+    EXPECT_LE(p->ClassHours(c->ID), n.Max) << c->Name;
+    if (norm.count(c->Name)) {
+      EXPECT_EQ(n.Max, norm.at(c->Name)) << c->Name;
+    }
+  }
+  EXPECT_EQ(ClassNorm(*p, *p->Classes[0]).Caption, "для 5-х классов при 5-дневке");
+  EXPECT_EQ(PlanSubjects(*p).size(), 19u);
+}
+
+TEST(Demo, TariffFirstAndLastRows) {
+  auto p = DemoProject();
+  auto rows = Tariff(*p);
+  ASSERT_EQ(rows.size(), 23u);
+  auto& first = rows.front();
+  EXPECT_EQ(first.T->Name, "Белозёрова Алла Тимофеевна");
+  EXPECT_EQ(first.T->Rate, 18);
+  EXPECT_EQ(first.Hours, 23);
+  EXPECT_EQ(signedStr(first.Diff()), "+5");
+  EXPECT_EQ(first.Classes, 3);
+  EXPECT_EQ(first.What(), "6А Рус. яз. 6, 6А Литер. 3, 6Б Рус. яз. 6, 6Б Литер. 3, 8А Рус. яз. 3, 8А Литер. 2");
+  auto& last = rows.back();
+  EXPECT_EQ(last.T->Name, "Ярцева Лилия Германовна");
+  EXPECT_EQ(last.Hours, 16);
+  EXPECT_EQ(signedStr(last.Diff()), "-2");
+  EXPECT_EQ(last.Classes, 3);
+  EXPECT_EQ(last.What(), "9Б Рус. яз. 3, 9Б Литер. 3, 10А Рус. яз. 2, 10А Литер. 3, 11А Рус. яз. 2, 11А Литер. 3");
+  // An English teacher's items carry the group.
+  for (auto& r : rows) {
+    if (r.T->Name == "Вяткина Зоя Эдуардовна") {
+      EXPECT_EQ(r.What(), "5А Англ. яз. (гр. 1) 3, 5Б Англ. яз. (гр. 1) 3, 6А Англ. яз. (гр. 1) 3, "
+                          "6Б Англ. яз. (гр. 1) 3, 7А Англ. яз. (гр. 1) 3, 7Б Англ. яз. (гр. 1) 3");
+    }
+  }
 }
