@@ -40,15 +40,16 @@ kel_wine_start() {
   if [ ! -f "$WINEPREFIX/.kel-ready" ]; then
     rm -rf "$WINEPREFIX"
     "$KEL_WINE64" wineboot -i >/dev/null 2>&1 || true
-    "$KEL_WINESERVER" -w
     if [ -f "$root/scripts/lib/wine-prefix.reg" ]; then
       "$KEL_WINE64" regedit /S "$(winepath_z "$root/scripts/lib/wine-prefix.reg")" >/dev/null 2>&1 || true
-      "$KEL_WINESERVER" -w
     fi
+    "$KEL_WINESERVER" -w || true
     touch "$WINEPREFIX/.kel-ready"
   fi
+  # one persistent server for the whole run; a server left from an earlier call would refuse -p
+  "$KEL_WINESERVER" -k >/dev/null 2>&1 || true
+  "$KEL_WINESERVER" -p >/dev/null 2>&1 || true
   kel_wine_dpi "$dpi"
-  "$KEL_WINESERVER" -p
 }
 
 # A Unix path as Wine sees it on drive Z:.
