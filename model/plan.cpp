@@ -89,9 +89,16 @@ std::string TariffRow::What() const {
   std::string s;
   for (auto& it : Items) {
     if (!s.empty()) s += ", ";
-    s += it.Class + " " + it.Subject;
-    if (!it.Group.empty()) s += " (" + it.Group + ")";
-    s += " " + itoa(it.Hours);
+    s += it.Class;
+    s += ' ';
+    s += it.Subject;
+    if (!it.Group.empty()) {
+      s += " (";
+      s += it.Group;
+      s += ')';
+    }
+    s += ' ';
+    s += itoa(it.Hours);
   }
   return s;
 }
