@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/dates.h"
+#include "export/xlsx.h"
 #include "model/model.h"
 
 namespace kel {
@@ -35,5 +36,40 @@ struct SubReport {
 // Never fails; records with a bad date, a deleted load or a day or period outside the grid
 // are left out.
 SubReport BuildSubReport(const Project& p, Date from, Date to);
+
+// The report as a workbook: "Итоги" (one line per teacher and a total) and "Все замены".
+std::vector<xSheet> subReportSheets(const Project& p, const SubReport& r);
+Error ExportSubReportXLSX(const Project& p, const SubReport& r, const std::string& path);
+
+// The report as one printable page in the shared style, coloured by the export accents.
+std::string subReportHTML(const Project& p, const SubReport& r);
+Error ExportSubReportHTML(const Project& p, const SubReport& r, const std::string& path);
+
+// One line of a picture: one period.
+struct PicLine {
+  std::string Num;    // period number from 1
+  std::string Time;   // bell time, may be empty
+  std::string Title;
+  std::string Sub;    // second line, may be empty
+  uint32_t Accent = 0;  // stripe colour 0xRRGGBB; 0: the theme accent
+  bool Strike = false;  // the lesson is not held
+};
+
+// One block of a picture; an empty Name draws no heading, no lines draw "no lessons".
+struct PicDay {
+  std::string Name;
+  std::vector<PicLine> Lines;
+};
+
+struct WeekPic {
+  std::string Title;
+  std::vector<PicDay> Days;
+};
+
+// The week of one class (teacher false) or one teacher: a block per day of the week, a line
+// per period that holds a lesson, groups meeting in one period sharing the line.
+WeekPic WeekPicture(const Project& p, int32_t id, bool teacher);
+// The substitutions of one date as a single block, by period. The list is not changed.
+std::vector<PicDay> SubsPicture(const Project& p, const std::vector<SubstP>& records);
 
 }  // namespace kel
