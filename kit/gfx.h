@@ -1,0 +1,107 @@
+// The platform-free half of the drawing kit: screen scale, colour themes and the palette,
+// colour maths, the geometry of rounded shapes and bars, and the solid-brush cache.
+// Colours are 0xRRGGBB everywhere; they become COLORREF (cref) or ARGB (argb) only at a call.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+namespace kel {
+
+// ---- scale -------------------------------------------------------------------------------
+
+// The screen's DPI: 96 until start-up stores the real one (never below 96).
+extern int dpi;
+// n pixels at 96 DPI, scaled to dpi and truncated.
+int S(int n);
+// The margin around and between the cards of every page.
+inline int PagePad() { return S(10); }
+
+// ---- colours -----------------------------------------------------------------------------
+
+// Channel by channel a·(1 − t) + b·t, rounded half up.
+uint32_t mix(uint32_t a, uint32_t b, double t);
+constexpr uint32_t argb(uint32_t c) { return 0xFF000000u | (c & 0xFFFFFFu); }
+constexpr uint32_t argbA(uint32_t c, uint32_t alpha) { return (alpha & 0xFFu) << 24 | (c & 0xFFFFFFu); }
+constexpr uint32_t cref(uint32_t c) {
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+// Right and bottom edges outside.
+constexpr bool inRect(int px, int py, int x, int y, int w, int h) {
+  return px >= x && px < x + w && py >= y && py < y + h;
+}
+
+// ---- themes ------------------------------------------------------------------------------
+
+constexpr int themeCount = 12;
+extern const std::array<const char*, themeCount> themeNames;
+extern const std::array<uint32_t, themeCount> themeAccents;
+extern const std::array<uint32_t, themeCount> themeSeconds;  // 0: none
+// The order of the Settings page.
+extern const std::array<int, themeCount> themeOrder;
+inline constexpr int themeDefault = 10;
+inline constexpr int themeNewYear = 11;
+
+// The palette of the theme in force, recomputed by applyTheme; all 0 before the first call.
+extern int themeIndex;
+extern uint32_t colAccent, colAccent2, colAccentDark, colAccentSoft, colAccentFaint;
+extern bool gradientOn;
+extern uint32_t colPageBg, colCardBg, colLine, colInk, colMuted, colFieldBg, colFieldBorder;
+extern uint32_t colDanger, colDangerBg, colSuccess, colSuccessBg, colWarning, colWarningBg;
+extern uint32_t colHeaderSub;
+
+// Selects theme i (limited to 0..11), recomputes the palette and empties the brush cache.
+void applyTheme(int i);
+
+// ---- fonts -------------------------------------------------------------------------------
+
+// The character height in pixels of a font of the given points at the given DPI.
+int fontPixels(double points, int atDpi);
+
+// ---- geometry ----------------------------------------------------------------------------
+
+// A rounded rectangle: the plain rectangle when radius <= 0, else four quarter arcs clockwise
+// from the top-left corner, each in a d × d square (d = 2 × radius).
+struct RoundArc {
+  int x = 0, y = 0, d = 0;
+  float start = 0, sweep = 0;
+};
+struct RoundShape {
+  int x = 0, y = 0, w = 0, h = 0;
+  int radius = 0;
+  std::array<RoundArc, 4> arcs{};
+};
+RoundShape roundShape(int x, int y, int w, int h, int r);
+
+// Whether a rounded fill needs GDI+ (rounding or transparency) rather than a plain GDI fill.
+constexpr bool roundNeedsGdiplus(int r, uint32_t argbColour) {
+  return r > 0 || (argbColour >> 24) < 0xFFu;
+}
+
+// The filled width of a progress bar w × h at fraction; 0 when nothing is filled.
+int barFill(int w, int h, double fraction);
+
+// ---- handle cache ------------------------------------------------------------------------
+
+// One system object per colour, made on first use and freed when the cache is emptied.
+class HandleCache {
+ public:
+  using Make = void* (*)(uint32_t colour);
+  using Free = void (*)(void* handle);
+  void* get(uint32_t colour, Make make, Free free);
+  void clear();
+  size_t size() const { return items_.size(); }
+  ~HandleCache() = default;  // the handles live until the process ends
+
+ private:
+  struct Item {
+    void* handle;
+    Free free;
+  };
+  std::unordered_map<uint32_t, Item> items_;
+};
+// The solid-brush cache, emptied by applyTheme.
+HandleCache& brushCache();
+
+}  // namespace kel

@@ -1,0 +1,165 @@
+#include "shell/win32_win.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "model/fsio.h"
+#include "model/text.h"
+#include "shell/safe.h"
+
+namespace kel {
+
+HINSTANCE hInst = nullptr;
+HCURSOR curArrow = nullptr;
+HWND mainWnd = nullptr;
+
+std::string fromW(const wchar_t* s) { return s ? narrow(std::wstring_view(s)) : std::string(); }
+std::string fromW(std::wstring_view s) { return narrow(s); }
+
+Seams& seams() {
+  static Seams s;
+  return s;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return ::SendMessageW(hwnd, msg, wp, lp);
+}
+
+void PostMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { ::PostMessageW(hwnd, msg, wp, lp); }
+
+void ShowWin(HWND hwnd, bool show) { ::ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE); }
+
+std::string GetText(HWND hwnd) {
+  int n = ::GetWindowTextLengthW(hwnd);
+  if (n < 0) n = 0;
+  std::u16string buf(size_t(n) + 2, char16_t(0));
+  ::GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(buf.data()), n + 2);
+  return bufferText(buf.data(), buf.size());
+}
+
+void SetText(HWND hwnd, std::string_view s) { ::SetWindowTextW(hwnd, W(s)); }
+
+int MsgBox(HWND owner, std::string_view text, std::string_view caption, UINT flags) {
+  Seams& sm = seams();
+  if (sm.msgBox) return sm.msgBox(owner, std::string(text), std::string(caption), flags);
+  if (std::getenv("KEL_TEST_NO_MODAL"))
+    throw std::logic_error("a message box in a test: " + std::string(text));
+  return ::MessageBoxW(owner, W(text), W(caption), flags);
+}
+
+int MsgBox(std::string_view text, UINT flags) { return MsgBox(mainWnd, text, kProductName, flags); }
+
+bool confirm(std::string_view question) { return MsgBox(question, mbQuestion) == IDYES; }
+
+POINT CursorPos(HWND hwnd) {
+  POINT p{0, 0};
+  ::GetCursorPos(&p);
+  ::ScreenToClient(hwnd, &p);
+  return p;
+}
+
+void ShellOpen(std::string_view target) {
+  Seams& sm = seams();
+  if (sm.shellOpen) {
+    sm.shellOpen(std::string(target));
+    return;
+  }
+  if (std::getenv("KEL_TEST_NO_MODAL"))
+    throw std::logic_error("opening a file in a test: " + std::string(target));
+  ::ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::string fileDialog(HWND owner, bool save, std::string_view title, std::string_view filter,
+                       std::string_view defExt, std::string_view initialName,
+                       std::string_view initialDir) {
+  std::u16string file = dialogNameBuffer(initialName);
+  std::u16string filt = dialogFilter(filter);
+  std::u16string ttl = systemText(title);
+  std::u16string ext = systemText(defExt);
+  std::u16string dir = systemText(initialDir);
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = reinterpret_cast<const wchar_t*>(filt.c_str());
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = reinterpret_cast<wchar_t*>(file.data());
+  ofn.nMaxFile = DWORD(kFileBufUnits);
+  ofn.lpstrInitialDir = reinterpret_cast<const wchar_t*>(dir.c_str());
+  ofn.lpstrTitle = reinterpret_cast<const wchar_t*>(ttl.c_str());
+  ofn.lpstrDefExt = reinterpret_cast<const wchar_t*>(ext.c_str());
+  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+              (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  BOOL ok;
+  Seams& sm = seams();
+  if (sm.fileDialog) {
+    ok = sm.fileDialog(save, ofn);
+  } else {
+    if (std::getenv("KEL_TEST_NO_MODAL"))
+      throw std::logic_error("a file dialog in a test: " + std::string(title));
+    ok = save ? ::GetSaveFileNameW(&ofn) : ::GetOpenFileNameW(&ofn);
+  }
+  if (!ok) return std::string();
+  return bufferText(file.data(), file.size());
+}
+
+namespace {
+std::string envVar(const char* name) {
+  std::wstring wname = widen(name);
+  DWORD n = ::GetEnvironmentVariableW(wname.c_str(), nullptr, 0);
+  if (n == 0) return std::string();
+  std::wstring buf(n, L'\0');
+  DWORD got = ::GetEnvironmentVariableW(wname.c_str(), buf.data(), n);
+  if (got == 0 || got >= n) return std::string();
+  buf.resize(got);
+  return narrow(buf);
+}
+
+std::string tempDir() {
+  wchar_t buf[MAX_PATH + 2] = {};
+  DWORD n = ::GetTempPathW(MAX_PATH + 1, buf);
+  if (n == 0 || n > MAX_PATH + 1) return std::string();
+  return narrow(std::wstring_view(buf, n));
+}
+}  // namespace
+
+std::string documentsDir() {
+  wchar_t buf[300] = {};
+  std::string shellPath;
+  if (::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buf) == S_OK)
+    shellPath = bufferText(reinterpret_cast<const char16_t*>(buf), 300);
+  return documentsDirFrom(shellPath, envVar);
+}
+
+std::string appDataDir() {
+  std::string dir = appDataDirFrom(envVar, tempDir());
+  makeDirs(dir);
+  return dir;
+}
+
+HWND createWin(DWORD exStyle, const wchar_t* cls, std::string_view text, DWORD style, int x, int y,
+               int w, int h, HWND parent, int id) {
+  if (!hInst) hInst = ::GetModuleHandleW(nullptr);
+  return ::CreateWindowExW(exStyle, cls, W(text), style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), hInst, nullptr);
+}
+
+void Invalidate(HWND hwnd) { ::InvalidateRect(hwnd, nullptr, FALSE); }
+
+void InvalidateR(HWND hwnd, int x, int y, int w, int h) {
+  RECT r{x, y, x + w, y + h};
+  ::InvalidateRect(hwnd, &r, FALSE);
+}
+
+void MoveWin(HWND hwnd, int x, int y, int w, int h) {
+  ::MoveWindow(hwnd, x, y, w < 0 ? 0 : w, h < 0 ? 0 : h, TRUE);
+}
+
+Size2 ClientRect(HWND hwnd) {
+  RECT r{0, 0, 0, 0};
+  ::GetClientRect(hwnd, &r);
+  return Size2{r.right - r.left, r.bottom - r.top};
+}
+
+bool KeyDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace kel
