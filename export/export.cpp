@@ -21,16 +21,16 @@ std::string hexc(uint32_t colour) {
 std::string esc(std::string_view s) {
   std::string o;
   o.reserve(s.size() + 8);
-  for (char c : s) {
+  appendCleanText(o, s, [](std::string& out, char c) {
     switch (c) {
-      case '&': o += "&amp;"; break;
-      case '\'': o += "&#39;"; break;
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '"': o += "&#34;"; break;
-      default: o.push_back(c);
+      case '&': out += "&amp;"; return true;
+      case '\'': out += "&#39;"; return true;
+      case '<': out += "&lt;"; return true;
+      case '>': out += "&gt;"; return true;
+      case '"': out += "&#34;"; return true;
+      default: return false;
     }
-  }
+  });
   return o;
 }
 

@@ -19,7 +19,9 @@ extern uint32_t exportAccent2;  // initially FFA53A
 
 // "#" and six upper-case hex digits of the colour's low 24 bits.
 std::string hexc(uint32_t colour);
-// HTML escaping of & ' < > and the double quote, for every project text on a page.
+// HTML escaping of & ' < > and the double quote, for every project text on a page; the text
+// is cleaned as for the workbooks first (valid UTF-8, no C0 controls but white space, no
+// U+FFFE or U+FFFF), so a page never holds characters a parser refuses.
 std::string esc(std::string_view s);
 
 // The style sheet shared by the timetable page, the day sheet and the substitution report:

@@ -21,33 +21,16 @@ std::string fixed(double v, int decimals) {
   return std::string(buf, r.ptr);
 }
 
-bool xmlAllowed(char32_t cp) {
-  if (cp < 0x20) return cp == 0x09 || cp == 0x0A || cp == 0x0D;
-  return cp != 0xFFFE && cp != 0xFFFF;
-}
-
 void appendEsc(std::string& out, std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      i++;
-      switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default:
-          if (xmlAllowed(c)) out.push_back(char(c));
-      }
-      continue;
+  appendCleanText(out, s, [](std::string& o, char c) {
+    switch (c) {
+      case '&': o += "&amp;"; return true;
+      case '<': o += "&lt;"; return true;
+      case '>': o += "&gt;"; return true;
+      case '"': o += "&quot;"; return true;
+      default: return false;
     }
-    Rune r = decodeRune(s, i);  // an invalid byte comes back as U+FFFD of length 1
-    if (r.cp == kReplacement)
-      appendUtf8(out, kReplacement);
-    else if (xmlAllowed(r.cp))
-      out.append(s.substr(i, r.len));
-    i += r.len;
-  }
+  });
 }
 
 void attr(std::string& out, const char* name, std::string_view value) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/fsio.h"
+#include "model/text.h"
 
 namespace kel {
 
@@ -51,6 +52,13 @@ std::string colName(int i);
 // forbids dropped, then & < > and " escaped. The apostrophe and line breaks pass.
 std::string xmlEsc(std::string_view s);
 
+// Appends s made valid UTF-8 (invalid bytes become U+FFFD) without the characters that XML 1.0
+// forbids (C0 controls other than tab, line feed and carriage return; U+FFFE, U+FFFF). Each
+// ASCII character is offered to escape(out, c) first, which appends its replacement and
+// returns true, or returns false to keep the character.
+template <class Escape>
+void appendCleanText(std::string& out, std::string_view s, Escape escape);
+
 // The style sheet, coloured by exportAccent.
 std::string xlsxStyles();
 
@@ -64,5 +72,28 @@ XlsxBytes packXLSX(const std::vector<xSheet>& sheets);
 // Builds the package and writes it to path+".tmp", which then replaces path; a failure
 // leaves an earlier file at path as it was.
 Error writeXLSX(const std::string& path, const std::vector<xSheet>& sheets);
+
+}  // namespace kel
+
+namespace kel {
+
+template <class Escape>
+void appendCleanText(std::string& out, std::string_view s, Escape escape) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      i++;
+      if (escape(out, char(c))) continue;
+      if (c >= 0x20 || c == 0x09 || c == 0x0A || c == 0x0D) out.push_back(char(c));
+      continue;
+    }
+    Rune r = decodeRune(s, i);  // an invalid byte comes back as U+FFFD of length 1
+    if (r.cp == kReplacement)
+      appendUtf8(out, kReplacement);
+    else if (r.cp != 0xFFFE && r.cp != 0xFFFF)
+      out.append(s.substr(i, static_cast<size_t>(r.len)));
+    i += static_cast<size_t>(r.len);
+  }
+}
 
 }  // namespace kel
