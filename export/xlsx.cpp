@@ -144,10 +144,7 @@ std::string xSheet::xml() const {
 }
 
 std::string xlsxStyles() {
-  static const char hex[] = "0123456789ABCDEF";
-  uint32_t acc = exportAccent & 0xFFFFFF;
-  std::string accent = "FF";
-  for (int sh = 20; sh >= 0; sh -= 4) accent.push_back(hex[(acc >> sh) & 0xF]);
+  std::string accent = "FF" + hexc(exportAccent).substr(1);  // the low 24 bits
 
   std::string o = kDecl;
   o += "<styleSheet xmlns=\"";
