@@ -1,0 +1,31 @@
+// The file operations the application state uses, behind an interface so that tests can run it
+// over a file system held in memory.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "model/fsio.h"
+#include "model/model.h"
+
+namespace kel {
+
+class FileSys {
+ public:
+  virtual ~FileSys() = default;
+  virtual FileData read(const std::string& path) = 0;
+  // Writes path+".tmp" and replaces path with it.
+  virtual Error writeAtomic(const std::string& path, std::string_view data) = 0;
+  // A file or a folder of that name.
+  virtual bool exists(const std::string& path) = 0;
+  virtual Error makeDirs(const std::string& path) = 0;
+};
+
+// The real one, over model/fsio.
+FileSys& realFileSys();
+
+// The project file through a FileSys: the same bytes as Project::Save, the same reading as
+// LoadProject (byte-order mark allowed, normalised on success).
+Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path);
+LoadResult loadProjectFile(FileSys& fs, const std::string& path);
+
+}  // namespace kel
