@@ -1,5 +1,7 @@
 #include "kit/controls.h"
 
+#include "kit/gfx.h"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -12,94 +14,87 @@ int newID() { return ++nextCtrlID; }
 
 // ---- button ------------------------------------------------------------------------------
 
-static uint32_t blend(uint32_t a, uint32_t b, double t) {
-  uint32_t out = 0;
-  for (int sh = 16; sh >= 0; sh -= 8) {
-    double ca = (a >> sh) & 0xFF, cb = (b >> sh) & 0xFF;
-    out |= uint32_t(ca * (1 - t) + cb * t + 0.5) << sh;
-  }
-  return out;
-}
-
-BtnColors btnColors(const ButtonLook& b, const BtnPalette& pal) {
+BtnColors btnColors(const ButtonLook& b) {
   BtnColors c;
   const uint32_t white = 0xFFFFFF;
   if (b.disabled) {
     if (b.Kind == kindPrimary) {
-      c.fill = c.border = blend(pal.accent, white, 0.55);
+      c.fill = c.border = mix(colAccent, white, 0.55);
       c.text = c.icon = white;
     } else {
-      c.fill = blend(b.Bg, 0x808080, 0.06);
-      c.border = blend(pal.line, white, 0.3);
-      c.text = c.icon = pal.muted;
+      c.fill = mix(b.Bg, 0x808080, 0.06);
+      c.border = mix(colLine, white, 0.3);
+      c.text = c.icon = colMuted;
     }
     return c;
   }
   switch (b.Kind) {
     case kindPrimary:
-      c.fill = b.down ? blend(pal.accentDark, 0x000000, 0.15) : b.hover ? pal.accentDark : pal.accent;
+      c.fill = b.down ? mix(colAccentDark, 0x000000, 0.15) : b.hover ? colAccentDark : colAccent;
       c.border = c.fill;
       c.text = c.icon = white;
-      if (!b.down && pal.gradientOn) {
+      if (!b.down && gradientOn) {
         c.gradient = true;
-        c.grad1 = b.hover ? blend(pal.accent, 0x000000, 0.12) : pal.accent;
-        c.grad2 = b.hover ? blend(pal.accent2, 0x000000, 0.12) : pal.accent2;
+        c.grad1 = b.hover ? mix(colAccent, 0x000000, 0.12) : colAccent;
+        c.grad2 = b.hover ? mix(colAccent2, 0x000000, 0.12) : colAccent2;
       }
       break;
     case kindDanger:
       c.fill = b.down ? 0xFECACA : b.hover ? 0xFEE2E2 : white;
       c.border = 0xFCA5A5;
-      c.text = c.icon = pal.danger;
+      c.text = c.icon = colDanger;
       break;
     case kindGhost:
-      c.fill = b.down ? pal.accentSoft : b.hover ? pal.accentFaint : b.Bg;
+      c.fill = b.down ? colAccentSoft : b.hover ? colAccentFaint : b.Bg;
       c.border = c.fill;
-      c.text = pal.ink;
-      c.icon = pal.accent;
+      c.text = colInk;
+      c.icon = colAccent;
       break;
     case kindToggle:
       if (b.On) {
-        c.fill = pal.accentSoft;
-        c.border = blend(pal.accent, white, 0.45);
-        c.text = pal.accentDark;
-        c.icon = pal.accent;
+        c.fill = colAccentSoft;
+        c.border = mix(colAccent, white, 0.45);
+        c.text = colAccentDark;
+        c.icon = colAccent;
       } else {
-        c.fill = b.hover ? pal.accentFaint : white;
-        c.border = pal.line;
-        c.text = b.hover ? pal.ink : pal.muted;
-        c.icon = pal.muted;
+        c.fill = b.hover ? colAccentFaint : white;
+        c.border = colLine;
+        c.text = b.hover ? colInk : colMuted;
+        c.icon = colMuted;
       }
       break;
     default:
-      c.fill = b.down ? pal.accentSoft : b.hover ? pal.accentFaint : white;
-      c.border = b.hover ? blend(pal.accent, white, 0.5) : pal.line;
-      c.text = pal.ink;
-      c.icon = pal.accent;
+      c.fill = b.down ? colAccentSoft : b.hover ? colAccentFaint : white;
+      c.border = b.hover ? mix(colAccent, white, 0.5) : colLine;
+      c.text = colInk;
+      c.icon = colAccent;
       break;
   }
   return c;
 }
 
-int btnWidth(bool hasIcon, bool hasText, int textW, const BtnSizes& s) {
-  int w = s.base + std::max(textW, 0);
-  if (hasIcon) w += s.icon;
-  if (hasIcon && hasText) w += s.gap;
-  return std::max(w, s.height);
+int BtnH() { return S(30); }
+
+int btnWidth(bool hasIcon, bool hasText, int textW) {
+  int w = S(28) + std::max(textW, 0);
+  if (hasIcon) w += S(16);
+  if (hasIcon && hasText) w += S(7);
+  return std::max(w, BtnH());
 }
 
-BtnContent btnContent(int w, int h, bool hasIcon, int textW, const BtnSizes& s) {
+BtnContent btnContent(int w, int h, bool hasIcon, int textW) {
   BtnContent c;
-  int m = hasIcon ? s.icon : 0;
+  int m = hasIcon ? S(16) : 0;
   int t = std::max(textW, 0);
-  int g = (m >= 1 && t >= 1) ? s.gap : 0;
-  int x0 = std::max(s.minLeft, (w - m - g - t) / 2);
+  int g = (m >= 1 && t >= 1) ? S(7) : 0;
+  int x0 = std::max(S(6), (w - m - g - t) / 2);
   c.iconSize = m;
   c.iconX = x0;
   c.iconY = (h - m) / 2;
   x0 += m + g;
   c.textX = x0;
   c.label = t >= 1;
-  c.textW = w - s.rightPad - x0;
+  c.textW = w - S(4) - x0;
   return c;
 }
 
@@ -189,12 +184,14 @@ AvailGrid::CellLook AvailGrid::look(int d, int p) const {
   }
 }
 
-AvailMetrics availMetrics(int clientW, int periods, int labelW, int headH, int rowH, int maxCellW) {
+int AvailGrid::Height() const { return S(18) + days() * S(22) + S(2); }
+
+AvailMetrics availMetrics(int clientW, int periods) {
   AvailMetrics m;
-  m.labelW = labelW;
-  m.headH = headH;
-  m.rowH = rowH;
-  m.cellW = std::min((clientW - labelW) / std::max(periods, 1), maxCellW);
+  m.labelW = S(30);
+  m.headH = S(18);
+  m.rowH = S(22);
+  m.cellW = std::min((clientW - m.labelW) / std::max(periods, 1), S(30));
   return m;
 }
 
@@ -220,8 +217,7 @@ int indexOfID(const std::vector<int>& ids, int id) {
   return -1;
 }
 
-CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t rows, const CellColor& color,
-                                  uint32_t ink) {
+CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t rows, const CellColor& color) {
   CustomDrawAnswer a;
   if (stage == cdPrepaint || stage == cdItemPrepaint) {
     a.result = cdNotifyItems;
@@ -229,14 +225,15 @@ CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t
     uint32_t c = 0;
     if (color && row >= 0 && (unsigned long long)row < rows) c = color(int(row), col);
     a.setText = true;
-    a.color = c == 0 ? ink : c;
+    a.color = c == 0 ? colInk : c;
   }
   return a;
 }
 
 // ---- list-view columns -------------------------------------------------------------------
 
-std::vector<int> columnWidths(int w, const std::vector<int>& weights, int minW, int scrollW) {
+std::vector<int> columnWidths(int w, const std::vector<int>& weights) {
+  const int minW = S(36), scrollW = S(24);
   long long total = 0;
   for (int x : weights) total += x;
   if (total < 2) total = 1;
@@ -251,14 +248,17 @@ std::vector<int> columnWidths(int w, const std::vector<int>& weights, int minW, 
 
 // ---- form layout -------------------------------------------------------------------------
 
-int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w, const FormSizes& s) {
+int FieldH() { return S(30); }
+
+int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w) {
+  const int gap = S(10);
   int c = 0, py = y;
   for (FItemGeom* it : items) {
     int fw = w, fx = x;
     if (it->Half) {
-      fw = (w - s.gap) / 2;
+      fw = (w - gap) / 2;
       if (c == 1) {
-        fx = x + fw + s.gap;
+        fx = x + fw + gap;
         y = py;
       }
     }
@@ -266,28 +266,28 @@ int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w, const 
     it->ly = y;
     it->fx = fx;
     it->fw = fw;
-    it->fy = y + s.label + s.labelGap;
-    it->fh = s.field;
+    it->fy = y + S(18) + S(3);
+    it->fh = FieldH();
     c = it->Half ? 1 - c : 0;
     py = y;
-    y = it->fy + s.field + s.gap;
+    y = it->fy + FieldH() + gap;
   }
   return y;
 }
 
-CtlRect editRect(const FItemGeom& it, int fontH, const FormSizes& s) {
+CtlRect editRect(const FItemGeom& it, int fontH) {
   CtlRect r;
-  r.x = it.fx + s.editPad;
-  r.w = std::max(it.fw - s.editShrink, 0);
-  r.h = fontH + s.editExtra;
-  r.y = it.fy + (s.field - r.h) / 2;
+  r.x = it.fx + S(8);
+  r.w = std::max(it.fw - S(16), 0);
+  r.h = fontH + S(2);
+  r.y = it.fy + (FieldH() - r.h) / 2;
   return r;
 }
 
-CtlRect comboRect(const FItemGeom& it, const FormSizes& s) {
+CtlRect comboRect(const FItemGeom& it) {
   CtlRect r;
   r.x = it.fx;
-  r.y = it.fy + s.comboTop;
+  r.y = it.fy + S(2);
   r.w = std::max(it.fw, 0);
   return r;
 }

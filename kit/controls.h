@@ -36,40 +36,27 @@ struct ButtonLook {
   bool On = false;
 };
 
-// The theme colours a button is painted with.
-struct BtnPalette {
-  uint32_t accent = 0, accent2 = 0, accentDark = 0, accentSoft = 0, accentFaint = 0;
-  uint32_t line = 0, ink = 0, muted = 0, danger = 0;
-  bool gradientOn = false;
-};
-
 struct BtnColors {
   uint32_t fill = 0, border = 0, text = 0, icon = 0;
   bool gradient = false;  // a left-to-right gradient from grad1 to grad2 in place of the box
   uint32_t grad1 = 0, grad2 = 0;
 };
-BtnColors btnColors(const ButtonLook& b, const BtnPalette& pal);
+// The colours of a button in the current palette.
+BtnColors btnColors(const ButtonLook& b);
 
-// Lengths of a button's layout, in pixels (the defaults are those at 96 DPI).
-struct BtnSizes {
-  int base = 28;     // padding of the natural width
-  int icon = 16;     // icon square
-  int gap = 7;       // between icon and text
-  int minLeft = 6;   // content never starts closer to the left edge
-  int rightPad = 4;  // the label ends this far before the right edge
-  int height = 30;   // the standard button height
-  int radius = 5;
-};
+// The standard button height, S(30).
+int BtnH();
 
 // The natural width for a label textW wide.
-int btnWidth(bool hasIcon, bool hasText, int textW, const BtnSizes& s);
+int btnWidth(bool hasIcon, bool hasText, int textW);
 
 struct BtnContent {
   int iconX = 0, iconY = 0, iconSize = 0;  // iconSize 0: no icon
   bool label = false;                      // a label is drawn in textX, textW
   int textX = 0, textW = 0;
 };
-BtnContent btnContent(int w, int h, bool hasIcon, int textW, const BtnSizes& s);
+// Where the icon and the label go in a button w x h.
+BtnContent btnContent(int w, int h, bool hasIcon, int textW);
 
 // ---- availability grid -------------------------------------------------------------------
 
@@ -79,7 +66,7 @@ constexpr int availMaxPeriods = 14;
 
 enum AvailState { availFree = 0, availSoft = 1, availBusy = 2 };
 
-// Pixel metrics of the grid in its client coordinates (already scaled).
+// Pixel metrics of the grid in its client coordinates.
 struct AvailMetrics {
   int labelW = 0;  // day-label column
   int headH = 0;   // period-number row
@@ -121,6 +108,9 @@ struct AvailGrid {
     copyFlags(Soft, soft);
   }
 
+  // The height the grid needs for its days.
+  int Height() const;
+
   // A mouse press at (x, y); true when something changed (repaint and tell the parent).
   bool click(int x, int y, const AvailMetrics& m);
 
@@ -138,8 +128,8 @@ struct AvailGrid {
   void stepPeriod(int p);
 };
 
-// The metrics for a client width: cells shrink with the width and never grow past maxCellW.
-AvailMetrics availMetrics(int clientW, int periods, int labelW, int headH, int rowH, int maxCellW);
+// The metrics for a client width: cells shrink with the width and never grow past S(30).
+AvailMetrics availMetrics(int clientW, int periods);
 
 // ---- drop-down list and list view ids ------------------------------------------------------
 
@@ -171,13 +161,13 @@ constexpr uint32_t cdPrepaint = 0x1;
 constexpr uint32_t cdItemPrepaint = 0x10001;
 constexpr uint32_t cdSubItemPrepaint = 0x30001;
 constexpr long cdNotifyItems = 0x20;  // notify item draw / notify sub-item draw
-CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t rows, const CellColor& color,
-                                  uint32_t ink);
+CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t rows, const CellColor& color);
 
 // ---- list-view columns -------------------------------------------------------------------
 
-// Column widths for a list w wide: shares of w - scrollW by weight, none below minW.
-std::vector<int> columnWidths(int w, const std::vector<int>& weights, int minW = 36, int scrollW = 24);
+// Column widths for a list w wide: shares of w - S(24) (room for the scroll bar) by weight,
+// none below S(36).
+std::vector<int> columnWidths(int w, const std::vector<int>& weights);
 
 // ---- form layout -------------------------------------------------------------------------
 
@@ -193,23 +183,14 @@ struct FItemGeom {
   int fx = 0, fy = 0, fw = 0, fh = 0;  // field box
 };
 
-// Lengths of the form layout (defaults at 96 DPI).
-struct FormSizes {
-  int gap = 10;       // between rows and between two halves
-  int label = 18;     // label row height
-  int labelGap = 3;   // from the label row to the box
-  int field = 30;     // field box height
-  int editPad = 8;    // an edit sits this far inside its box
-  int editShrink = 16;  // and is this much narrower than the box
-  int editExtra = 2;  // an edit is this much taller than its font
-  int comboTop = 2;   // a drop-down list sits this far below the top of its box
-};
+// The height of a field box, S(30).
+int FieldH();
 
 // Places the items from (x, y) in a column w wide; returns the y below the last one.
-int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w, const FormSizes& s);
+int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w);
 // Where an item's edit goes inside its box, for a font fontH high.
-CtlRect editRect(const FItemGeom& it, int fontH, const FormSizes& s);
+CtlRect editRect(const FItemGeom& it, int fontH);
 // Where an item's drop-down list goes (its height is its own).
-CtlRect comboRect(const FItemGeom& it, const FormSizes& s);
+CtlRect comboRect(const FItemGeom& it);
 
 }  // namespace kel

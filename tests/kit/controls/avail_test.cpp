@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "kit/controls.h"
+#include "kit/gfx.h"
 
 namespace kel {
 namespace {
 
 // 96 DPI: day labels 30 wide, header 18 high, rows 22 high, cells at most 30 wide.
-AvailMetrics m96(int w, int periods) { return availMetrics(w, periods, 30, 18, 22, 30); }
+AvailMetrics m96(int w, int periods) { return availMetrics(w, periods); }
 
 // The centre of cell (d, p), of day label d and of period header p.
 struct Pt {
@@ -28,6 +29,15 @@ TEST(AvailMetrics, CellsShrinkAndNeverGrow) {
   AvailMetrics m = m96(1000, 7);
   EXPECT_EQ(m.cellX(2), 90);
   EXPECT_EQ(m.rowY(3), 18 + 66);
+  AvailGrid g;
+  EXPECT_EQ(g.Height(), 18 + 5 * 22 + 2);
+  dpi = 120;
+  m = availMetrics(1000, 7);
+  EXPECT_EQ(m.labelW, 37);
+  EXPECT_EQ(m.cellW, 37);
+  EXPECT_EQ(m.rowY(1), 22 + 27);
+  EXPECT_EQ(g.Height(), 22 + 5 * 27 + 2);
+  dpi = 96;
 }
 
 TEST(AvailModel, StatesAndNext) {

@@ -1,25 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "kit/controls.h"
+#include "kit/gfx.h"
 
 namespace kel {
 namespace {
 
-// Theme 10 at its published values.
-BtnPalette pal10() {
-  BtnPalette p;
-  p.accent = 0xE86A16;
-  p.accent2 = 0xFFA53A;
-  p.accentDark = 0xA74C10;
-  p.accentSoft = 0xFCEADE;
-  p.accentFaint = 0xFDF5EF;
-  p.line = 0xDEE2E8;
-  p.ink = 0x1F2937;
-  p.muted = 0x6B7280;
-  p.danger = 0xDC2626;
-  p.gradientOn = true;
-  return p;
-}
+// Theme 10, at 96 DPI unless a test says otherwise.
+class ButtonTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    applyTheme(10);
+    dpi = 96;
+  }
+  void TearDown() override { dpi = 96; }
+};
 
 enum St { plain, hover, down, hoverDown, disabled, disabledHoverDown, on, onHoverDown, onDisabled };
 
@@ -34,7 +29,7 @@ ButtonLook look(int kind, St st, uint32_t bg = 0xFFFFFF) {
   return b;
 }
 
-TEST(ButtonColors, ByKindAndState) {
+TEST_F(ButtonTest, ColorsByKindAndState) {
   const uint32_t line = 0xDEE2E8, ink = 0x1F2937, muted = 0x6B7280, accent = 0xE86A16, danger = 0xDC2626;
   const uint32_t soft = 0xFCEADE, faint = 0xFDF5EF, dark = 0xA74C10;
   const uint32_t hoverBorder = 0xF4B58B;    // mix(E86A16, FFFFFF, 0.5)
@@ -73,7 +68,7 @@ TEST(ButtonColors, ByKindAndState) {
       {kindToggle, onDisabled, disFill, disBorder, muted, muted},
   };
   for (const Case& c : cases) {
-    BtnColors got = btnColors(look(c.kind, c.st), pal10());
+    BtnColors got = btnColors(look(c.kind, c.st));
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " state " << c.st);
     EXPECT_EQ(got.fill, c.fill);
     EXPECT_EQ(got.border, c.border);
@@ -82,41 +77,42 @@ TEST(ButtonColors, ByKindAndState) {
   }
 }
 
-TEST(ButtonColors, GhostAndDisabledFollowTheBackground) {
-  EXPECT_EQ(btnColors(look(kindGhost, plain, 0xF0E9E6), pal10()).fill, 0xF0E9E6u);
-  EXPECT_EQ(btnColors(look(kindGhost, disabled, 0x000000), pal10()).fill, 0x080808u);
+TEST_F(ButtonTest, ColorsGhostAndDisabledFollowTheBackground) {
+  EXPECT_EQ(btnColors(look(kindGhost, plain, 0xF0E9E6)).fill, 0xF0E9E6u);
+  EXPECT_EQ(btnColors(look(kindGhost, disabled, 0x000000)).fill, 0x080808u);
 }
 
-TEST(ButtonColors, PrimaryGradient) {
-  BtnColors c = btnColors(look(kindPrimary, plain), pal10());
+TEST_F(ButtonTest, ColorsPrimaryGradient) {
+  BtnColors c = btnColors(look(kindPrimary, plain));
   EXPECT_TRUE(c.gradient);
   EXPECT_EQ(c.grad1, 0xE86A16u);
   EXPECT_EQ(c.grad2, 0xFFA53Au);
-  c = btnColors(look(kindPrimary, hover), pal10());
+  c = btnColors(look(kindPrimary, hover));
   EXPECT_TRUE(c.gradient);
   EXPECT_EQ(c.grad1, 0xCC5D13u);  // mix(E86A16, 000000, 0.12)
   EXPECT_EQ(c.grad2, 0xE09133u);  // mix(FFA53A, 000000, 0.12)
-  EXPECT_FALSE(btnColors(look(kindPrimary, down), pal10()).gradient);
-  EXPECT_FALSE(btnColors(look(kindPrimary, disabled), pal10()).gradient);
-  EXPECT_FALSE(btnColors(look(kindSecondary, plain), pal10()).gradient);
-  BtnPalette flat = pal10();
-  flat.gradientOn = false;
-  EXPECT_FALSE(btnColors(look(kindPrimary, plain), flat).gradient);
+  EXPECT_FALSE(btnColors(look(kindPrimary, down)).gradient);
+  EXPECT_FALSE(btnColors(look(kindPrimary, disabled)).gradient);
+  EXPECT_FALSE(btnColors(look(kindSecondary, plain)).gradient);
+  applyTheme(0);  // no second colour
+  EXPECT_FALSE(btnColors(look(kindPrimary, plain)).gradient);
 }
 
-TEST(ButtonLayout, NaturalWidth) {
-  BtnSizes s;  // 96 DPI
-  EXPECT_EQ(btnWidth(true, false, 0, s), 44);
-  EXPECT_EQ(btnWidth(false, false, 0, s), 30);
-  EXPECT_EQ(btnWidth(false, true, 50, s), 78);
-  EXPECT_EQ(btnWidth(true, true, 50, s), 28 + 16 + 7 + 50);
-  EXPECT_EQ(btnWidth(false, true, 1, s), 30);
+TEST_F(ButtonTest, NaturalWidth) {
+  EXPECT_EQ(btnWidth(true, false, 0), 44);
+  EXPECT_EQ(btnWidth(false, false, 0), 30);
+  EXPECT_EQ(btnWidth(false, true, 50), 78);
+  EXPECT_EQ(btnWidth(true, true, 50), 28 + 16 + 7 + 50);
+  EXPECT_EQ(btnWidth(false, true, 1), 30);
+  dpi = 120;
+  EXPECT_EQ(BtnH(), 37);
+  EXPECT_EQ(btnWidth(true, false, 0), 35 + 20);
+  EXPECT_EQ(btnWidth(true, true, 50), 35 + 20 + 8 + 50);
 }
 
-TEST(ButtonLayout, ContentIsCentredAndKeepsItsLeftMargin) {
-  BtnSizes s;
+TEST_F(ButtonTest, ContentIsCentredAndKeepsItsLeftMargin) {
   // icon and text in a wide button: centred as one block
-  BtnContent c = btnContent(200, 30, true, 60, s);
+  BtnContent c = btnContent(200, 30, true, 60);
   EXPECT_EQ(c.iconSize, 16);
   EXPECT_EQ(c.iconX, (200 - 16 - 7 - 60) / 2);
   EXPECT_EQ(c.iconY, 7);
@@ -124,11 +120,11 @@ TEST(ButtonLayout, ContentIsCentredAndKeepsItsLeftMargin) {
   EXPECT_EQ(c.textW, 200 - 4 - c.textX);
   EXPECT_TRUE(c.label);
   // too wide a label: starts 6 from the left
-  c = btnContent(60, 30, false, 120, s);
+  c = btnContent(60, 30, false, 120);
   EXPECT_EQ(c.textX, 6);
   EXPECT_EQ(c.textW, 50);
   // icon alone: no gap, no label
-  c = btnContent(44, 30, true, 0, s);
+  c = btnContent(44, 30, true, 0);
   EXPECT_EQ(c.iconX, 14);
   EXPECT_FALSE(c.label);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/controls.h"
+#include "kit/gfx.h"
 
 namespace kel {
 namespace {
@@ -13,7 +14,10 @@ TEST(ColumnWidths, SharesByWeight) {
   EXPECT_EQ(columnWidths(0, {3, 1}), (std::vector<int>{36, 36}));
   EXPECT_TRUE(columnWidths(524, {}).empty());
   // 120 DPI: 45 minimum and 30 for the scroll bar
-  EXPECT_EQ(columnWidths(630, {1, 2, 2}, 45, 30), (std::vector<int>{120, 240, 240}));
+  dpi = 120;
+  EXPECT_EQ(columnWidths(630, {1, 2, 2}), (std::vector<int>{120, 240, 240}));
+  EXPECT_EQ(columnWidths(630, {0, 0}), (std::vector<int>{45, 45}));
+  dpi = 96;
   // large widths and weights do not overflow
   EXPECT_EQ(columnWidths(2000000000, {1000000, 1000000}), (std::vector<int>{999999988, 999999988}));
 }
@@ -35,7 +39,7 @@ TEST(FormLayout, WholeAndHalfRows) {
   }
   std::vector<FItemGeom*> ptrs;
   for (FItemGeom& it : items) ptrs.push_back(&it);
-  int end = layoutForm(ptrs, 20, 100, 310, FormSizes{});
+  int end = layoutForm(ptrs, 20, 100, 310);
   const int row = 18 + 3 + 30 + 10;  // 61
   struct Want {
     int lx, ly, fx, fy, fw;
@@ -56,25 +60,33 @@ TEST(FormLayout, WholeAndHalfRows) {
     EXPECT_EQ(items[i].fh, 30);
   }
   EXPECT_EQ(end, 100 + 4 * row);
-  EXPECT_EQ(layoutForm({}, 20, 100, 310, FormSizes{}), 100);
+  EXPECT_EQ(layoutForm({}, 20, 100, 310), 100);
 }
 
 TEST(FormLayout, ControlsInTheirBoxes) {
   FItemGeom it;
   std::vector<FItemGeom*> one{&it};
-  layoutForm(one, 10, 0, 200, FormSizes{});
-  CtlRect e = editRect(it, 15, FormSizes{});
+  layoutForm(one, 10, 0, 200);
+  CtlRect e = editRect(it, 15);
   EXPECT_EQ(e.x, 18);
   EXPECT_EQ(e.w, 184);
   EXPECT_EQ(e.h, 17);
   EXPECT_EQ(e.y, 21 + (30 - 17) / 2);
-  CtlRect c = comboRect(it, FormSizes{});
+  CtlRect c = comboRect(it);
   EXPECT_EQ(c.x, 10);
   EXPECT_EQ(c.y, 23);
   EXPECT_EQ(c.w, 200);
+  // 120 DPI
+  dpi = 120;
+  EXPECT_EQ(layoutForm(one, 10, 0, 200), 22 + 3 + 37 + 12);
+  EXPECT_EQ(it.fy, 22 + 3);
+  EXPECT_EQ(editRect(it, 15).w, 180);
+  EXPECT_EQ(editRect(it, 15).x, 20);
+  EXPECT_EQ(editRect(it, 19).y, 25 + (37 - 21) / 2);
+  dpi = 96;
   // a box narrower than the padding gives an edit of width 0
-  layoutForm(one, 0, 0, 10, FormSizes{});
-  EXPECT_EQ(editRect(it, 15, FormSizes{}).w, 0);
+  layoutForm(one, 0, 0, 10);
+  EXPECT_EQ(editRect(it, 15).w, 0);
 }
 
 }  // namespace

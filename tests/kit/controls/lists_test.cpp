@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/controls.h"
+#include "kit/gfx.h"
 
 namespace kel {
 namespace {
@@ -28,35 +29,35 @@ TEST(IDs, LookupsOutsideTheListGiveTheNoneValue) {
   EXPECT_EQ(indexOfID(ids, 9), -1);
 }
 
-constexpr uint32_t ink = 0x1F2937;
-
 TEST(CustomDraw, AsksForEveryCellAndColoursItsText) {
+  applyTheme(10);
+  const uint32_t ink = 0x1F2937;
   int calls = 0;
   CellColor color = [&](int row, int col) -> uint32_t {
     calls++;
     if (row == 1 && col == 2) return 0xDC2626;
     return 0;
   };
-  EXPECT_EQ(customDrawAnswer(cdPrepaint, 0, 0, 3, color, ink).result, cdNotifyItems);
-  EXPECT_EQ(customDrawAnswer(cdItemPrepaint, 0, 0, 3, color, ink).result, cdNotifyItems);
-  EXPECT_FALSE(customDrawAnswer(cdItemPrepaint, 0, 0, 3, color, ink).setText);
+  EXPECT_EQ(customDrawAnswer(cdPrepaint, 0, 0, 3, color).result, cdNotifyItems);
+  EXPECT_EQ(customDrawAnswer(cdItemPrepaint, 0, 0, 3, color).result, cdNotifyItems);
+  EXPECT_FALSE(customDrawAnswer(cdItemPrepaint, 0, 0, 3, color).setText);
   EXPECT_EQ(calls, 0);
 
-  CustomDrawAnswer red = customDrawAnswer(cdSubItemPrepaint, 1, 2, 3, color, ink);
+  CustomDrawAnswer red = customDrawAnswer(cdSubItemPrepaint, 1, 2, 3, color);
   EXPECT_EQ(red.result, 0);
   EXPECT_TRUE(red.setText);
   EXPECT_EQ(red.color, 0xDC2626u);
   // 0 from the function is the usual ink: black cannot be asked for.
-  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 1, 1, 3, color, ink).color, ink);
+  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 1, 1, 3, color).color, ink);
   EXPECT_EQ(calls, 2);
   // Rows outside the ids are not asked about.
-  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 3, 0, 3, color, ink).color, ink);
-  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, -1, 0, 3, color, ink).color, ink);
+  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 3, 0, 3, color).color, ink);
+  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, -1, 0, 3, color).color, ink);
   EXPECT_EQ(calls, 2);
   // Without a function every cell is ink.
-  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 0, 0, 3, CellColor(), ink).color, ink);
+  EXPECT_EQ(customDrawAnswer(cdSubItemPrepaint, 0, 0, 3, CellColor()).color, ink);
   // Other stages answer 0 and change nothing.
-  CustomDrawAnswer post = customDrawAnswer(0x2, 0, 0, 3, color, ink);
+  CustomDrawAnswer post = customDrawAnswer(0x2, 0, 0, 3, color);
   EXPECT_EQ(post.result, 0);
   EXPECT_FALSE(post.setText);
 }
@@ -67,12 +68,15 @@ TEST(CustomDraw, AsksForEveryCellAndColoursItsText) {
 namespace kel {
 namespace {
 
-// Nothing else in this program makes controls, so the counter is fresh.
+// The counter as the program starts, before any test has made a control.
+const int idAtStart = nextCtrlID;
+
 TEST(ControlIDs, StartAfterThousandAndNeverRepeat) {
-  EXPECT_EQ(nextCtrlID, 1000);
-  EXPECT_EQ(newID(), 1001);
-  EXPECT_EQ(newID(), 1002);
-  EXPECT_EQ(nextCtrlID, 1002);
+  EXPECT_EQ(idAtStart, 1000);
+  int before = nextCtrlID;
+  EXPECT_EQ(newID(), before + 1);
+  EXPECT_EQ(newID(), before + 2);
+  EXPECT_EQ(nextCtrlID, before + 2);
 }
 
 }  // namespace

@@ -1,0 +1,508 @@
+#include "kit/controls_win.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "kit/gfx_win.h"
+#include "kit/icons_win.h"
+#include "model/model.h"
+#include "shell/safe_win.h"
+
+namespace kel {
+
+template <class T>
+using HandleTable = std::unordered_map<HWND, std::shared_ptr<T>>;
+
+template <class T>
+static T* lookup(const HandleTable<T>& t, HWND hwnd) {
+  auto it = t.find(hwnd);
+  return it == t.end() ? nullptr : it->second.get();
+}
+
+static void postCommand(HWND parent, int id, HWND from) {
+  PostMessage(parent, WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(from));
+}
+
+static HCURSOR handCursor() {
+  static HCURSOR c = LoadCursorW(nullptr, IDC_HAND);
+  return c;
+}
+
+// One buffered paint of a control that has paint(hdc, w, h).
+template <class T>
+static LRESULT paintBuffered(HWND hwnd, const T& ctl) {
+  Buffer buf(hwnd);
+  ctl.paint(buf.mem, buf.w, buf.h);
+  buf.end();
+  return 0;
+}
+
+// ---- Button ------------------------------------------------------------------------------
+
+static HandleTable<Button>& buttons() {
+  static HandleTable<Button> t;
+  return t;
+}
+
+ButtonP NewButton(HWND parent, std::string_view text, int icon, int kind) {
+  auto b = std::make_shared<Button>();
+  b->parent = parent;
+  b->ID = newID();
+  b->Text = std::string(text);
+  b->Icon = icon;
+  b->Kind = kind;
+  b->hwnd = createWin(0, L"KelBtn", text, WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, b->ID);
+  if (b->hwnd) buttons()[b->hwnd] = b;
+  return b;
+}
+
+// Drops a press: the mouse went to another window or the button can no longer be used.
+static void cancelPress(Button& b) {
+  if (!b.down) return;
+  b.down = false;
+  if (GetCapture() == b.hwnd) ReleaseCapture();
+  Invalidate(b.hwnd);
+}
+
+void Button::SetEnabled(bool on) {
+  if (disabled == !on) return;
+  disabled = !on;
+  if (disabled) cancelPress(*this);
+  EnableWindow(hwnd, on ? TRUE : FALSE);
+  Invalidate(hwnd);
+}
+
+void Button::SetOn(bool on) {
+  On = on;
+  Invalidate(hwnd);
+}
+
+void Button::Move(int x, int y, int w, int h) { MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0)); }
+
+void Button::Show(bool show) { ShowWin(hwnd, show); }
+
+int Button::Width() const { return btnWidth(Icon != 0, !Text.empty(), textWidth(nullptr, fontUI, Text)); }
+
+int Button::Place(int x, int y) {
+  int w = Width();
+  Move(x, y, w, BtnH());
+  return x + w;
+}
+
+void Button::paint(HDC hdc, int w, int h) const {
+  fillRect(hdc, 0, 0, w, h, Bg);
+  BtnColors c = btnColors(*this);
+  if (c.gradient)
+    gradRound(hdc, 0, 0, w, h, S(5), c.grad1, c.grad2);
+  else
+    box(hdc, 0, 0, w, h, S(5), c.border, c.fill);
+  BtnContent ct = btnContent(w, h, Icon != 0, textWidth(hdc, fontUI, Text));
+  if (ct.iconSize > 0) drawIcon(hdc, Icon, ct.iconX, ct.iconY, ct.iconSize, c.icon);
+  if (ct.label) textL(hdc, Text, ct.textX, 0, ct.textW, h, fontUI, c.text);
+}
+
+static bool insideClient(HWND hwnd, LPARAM lp) {
+  Size2 sz = ClientRect(hwnd);
+  int x = GETX(lp), y = GETY(lp);
+  return x >= 0 && y >= 0 && x < sz.w && y < sz.h;
+}
+
+LRESULT btnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Button* b = lookup(buttons(), hwnd);
+  if (!b) return defProc(hwnd, msg, wp, lp);
+  switch (msg) {
+    case WM_PAINT:
+      return paintBuffered(hwnd, *b);
+    case WM_SETCURSOR:
+      if (b->disabled) return defProc(hwnd, msg, wp, lp);
+      SetCursor(handCursor());
+      return 1;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOUSEMOVE:
+      if (!b->hover) {
+        b->hover = true;
+        TRACKMOUSEEVENT t{};
+        t.cbSize = sizeof t;
+        t.dwFlags = TME_LEAVE;
+        t.hwndTrack = hwnd;
+        t.dwHoverTime = 0;
+        TrackMouseEvent(&t);
+        Invalidate(hwnd);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (!b->disabled) {
+        b->down = true;
+        SetCapture(hwnd);
+        Invalidate(hwnd);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (!b->down) return 0;  // the press was not on this button
+      b->down = false;
+      if (GetCapture() == hwnd) ReleaseCapture();
+      Invalidate(hwnd);
+      if (!b->disabled && insideClient(hwnd, lp)) postCommand(b->parent, b->ID, hwnd);
+      return 0;
+    case WM_MOUSELEAVE:
+      b->hover = false;
+      Invalidate(hwnd);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lp) != hwnd && b->down) {
+        b->down = false;
+        Invalidate(hwnd);
+      }
+      return 0;
+    case WM_CANCELMODE:
+      cancelPress(*b);
+      return defProc(hwnd, msg, wp, lp);
+    case WM_ENABLE:
+      if (!wp) cancelPress(*b);
+      return 0;
+    case WM_NCDESTROY:
+      buttons().erase(hwnd);
+      return defProc(hwnd, msg, wp, lp);
+  }
+  return defProc(hwnd, msg, wp, lp);
+}
+
+// ---- availability grid -------------------------------------------------------------------
+
+static HandleTable<Avail>& avails() {
+  static HandleTable<Avail> t;
+  return t;
+}
+
+AvailP NewAvail(HWND parent) {
+  auto a = std::make_shared<Avail>();
+  a->parent = parent;
+  a->ID = newID();
+  a->hwnd = createWin(0, L"KelAvail", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, a->ID);
+  if (a->hwnd) avails()[a->hwnd] = a;
+  return a;
+}
+
+AvailMetrics Avail::metrics() const { return availMetrics(ClientRect(hwnd).w, periods()); }
+
+void Avail::paint(HDC hdc, int w, int h) const {
+  fillRect(hdc, 0, 0, w, h, colCardBg);
+  AvailMetrics m = availMetrics(w, periods());
+  const int cw = m.cellW, rh = m.rowH;
+  for (int p = 0; p < periods(); p++) textC(hdc, itoa(p + 1), m.cellX(p), 0, cw, m.headH, fontSmall, colMuted);
+  const uint32_t freeFill = mix(colSuccess, 0xFFFFFF, 0.85);
+  for (int d = 0; d < days(); d++) {
+    int y = m.rowY(d);
+    textL(hdc, dayShort[d], 0, y, m.labelW, rh, fontSmallBold, colInk);
+    for (int p = 0; p < periods(); p++) {
+      int x = m.cellX(p);
+      CellLook lk = look(d, p);
+      uint32_t fill = lk == lookBeyond ? 0xECEEF2 : lk == lookBusy ? 0xFDD8D8 : lk == lookSoft ? 0xFFF1C2 : freeFill;
+      fillRound(hdc, x + 1, y + 1, cw - 2, rh - 2, S(4), fill);
+      if (lk == lookSoft)
+        fillRound(hdc, x + (cw - S(10)) / 2, y + (rh - S(3)) / 2, S(10), S(3), S(1), 0xD08A00);
+      else if (lk == lookBusy)
+        drawIcon(hdc, iconCross, x + (cw - S(10)) / 2, y + (rh - S(10)) / 2, S(10), colDanger);
+    }
+  }
+}
+
+LRESULT availProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Avail* a = lookup(avails(), hwnd);
+  if (!a) return defProc(hwnd, msg, wp, lp);
+  switch (msg) {
+    case WM_PAINT:
+      return paintBuffered(hwnd, *a);
+    case WM_SETCURSOR:
+      SetCursor(handCursor());
+      return 1;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN:
+      if (a->click(GETX(lp), GETY(lp), a->metrics())) {
+        Invalidate(hwnd);
+        postCommand(a->parent, a->ID, hwnd);
+      }
+      return 0;
+    case WM_NCDESTROY:
+      avails().erase(hwnd);
+      return defProc(hwnd, msg, wp, lp);
+  }
+  return defProc(hwnd, msg, wp, lp);
+}
+
+void registerControlClasses() {
+  regClass<btnProc>(L"KelBtn", CS_DBLCLKS);
+  regClass<availProc>(L"KelAvail", 0);
+}
+
+// ---- Edit --------------------------------------------------------------------------------
+
+HWND NewEdit(HWND parent, std::string_view cue, DWORD style) {
+  HWND h = createWin(0, L"EDIT", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 10, 10,
+                     parent, newID());
+  SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(fontUI), TRUE);
+  if (!cue.empty()) SendMessage(h, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(W(cue)));
+  return h;
+}
+
+// ---- Combo -------------------------------------------------------------------------------
+
+ComboP NewCombo(HWND parent) {
+  auto c = std::make_shared<Combo>();
+  c->ID = newID();
+  c->hwnd = createWin(0, L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_CHILD | WS_VISIBLE, 0, 0,
+                      10, 300, parent, c->ID);
+  SendMessage(c->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontUI), TRUE);
+  SendMessage(c->hwnd, CB_SETITEMHEIGHT, WPARAM(-1), S(22));
+  SendMessage(c->hwnd, CB_SETITEMHEIGHT, 0, S(20));
+  return c;
+}
+
+void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<int>& newIDs) {
+  int keep = SelID();
+  SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
+  for (const std::string& s : labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
+  ids = newIDs;
+  if (!SetSelID(keep) && !labels.empty()) SetSel(0);
+}
+
+void Combo::SetItems(const std::vector<std::string>& labels) {
+  std::vector<int> seq(labels.size());
+  for (size_t i = 0; i < seq.size(); i++) seq[i] = int(i);
+  SetItems(labels, seq);
+}
+
+int Combo::Sel() const {
+  LRESULT r = SendMessage(hwnd, CB_GETCURSEL, 0, 0);
+  return r < 0 ? -1 : int(r);
+}
+
+void Combo::SetSel(int i) { SendMessage(hwnd, CB_SETCURSEL, WPARAM(i), 0); }
+
+int Combo::SelID() const { return idAt(ids, Sel(), -1); }
+
+bool Combo::SetSelID(int id) {
+  int i = indexOfID(ids, id);
+  if (i < 0) return false;
+  SetSel(i);
+  return true;
+}
+
+void Combo::Move(int x, int y, int w) { MoveWin(hwnd, x, y, std::max(w, 0), S(360)); }
+
+void Combo::Show(bool show) { ShowWin(hwnd, show); }
+
+// ---- ListView ----------------------------------------------------------------------------
+
+static HandleTable<ListView>& listViews() {
+  static HandleTable<ListView> t;
+  return t;
+}
+
+// 1 pixel wide and S(26) high: as the small-image list it sets the row height. The list views
+// share it (LVS_SHAREIMAGELISTS), so none of them deletes it.
+static HIMAGELIST rowImages() {
+  static HIMAGELIST il = ImageList_Create(1, S(26), ILC_COLOR32, 1, 1);
+  return il;
+}
+
+static void insertColumns(HWND hwnd, const std::vector<Col>& cols) {
+  for (size_t i = 0; i < cols.size(); i++) {
+    std::wstring name(W(cols[i].Name));
+    LVCOLUMNW c{};
+    c.mask = LVCF_TEXT | LVCF_WIDTH;
+    c.cx = S(100);
+    c.pszText = name.data();
+    SendMessage(hwnd, LVM_INSERTCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+  }
+}
+
+ListViewP NewListView(HWND parent, const std::vector<Col>& columns, bool checkboxes) {
+  auto lv = std::make_shared<ListView>();
+  lv->ID = newID();
+  lv->hwnd = createWin(0, WC_LISTVIEWW, "",
+                       LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS |
+                           WS_TABSTOP | WS_CHILD | WS_VISIBLE,
+                       0, 0, 10, 10, parent, lv->ID);
+  DWORD ex = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
+  if (checkboxes) ex |= LVS_EX_CHECKBOXES;
+  SendMessage(lv->hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, ex, ex);
+  SendMessage(lv->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fontUI), TRUE);
+  SetWindowTheme(lv->hwnd, L"Explorer", nullptr);
+  SendMessage(lv->hwnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(rowImages()));
+  SendMessage(lv->hwnd, LVM_SETTEXTCOLOR, 0, cref(colInk));
+  lv->cols = columns;
+  insertColumns(lv->hwnd, columns);
+  if (lv->hwnd) listViews()[lv->hwnd] = lv;
+  return lv;
+}
+
+ListView* listViewOf(HWND hwnd) { return lookup(listViews(), hwnd); }
+
+bool routeCustomDraw(const NMHDR* hdr, LRESULT* result) {
+  if (!hdr || hdr->code != UINT(NM_CUSTOMDRAW)) return false;
+  ListView* lv = listViewOf(hdr->hwndFrom);
+  if (!lv) return false;
+  // a handle left behind by a destroyed list view may now name another kind of window
+  wchar_t cls[32] = {};
+  GetClassNameW(hdr->hwndFrom, cls, 32);
+  if (lstrcmpiW(cls, WC_LISTVIEWW) != 0) return false;
+  *result = lv->customDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(hdr)));
+  return true;
+}
+
+void ListView::Move(int x, int y, int w, int h) {
+  MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0));
+  std::vector<int> weights;
+  for (const Col& c : cols) weights.push_back(c.W);
+  std::vector<int> widths = columnWidths(std::max(w, 0), weights);
+  for (size_t i = 0; i < widths.size(); i++) SendMessage(hwnd, LVM_SETCOLUMNWIDTH, WPARAM(i), widths[i]);
+}
+
+void ListView::SetCols(const std::vector<Col>& columns) {
+  Clear();
+  for (int i = int(cols.size()) - 1; i >= 0; i--) SendMessage(hwnd, LVM_DELETECOLUMN, WPARAM(i), 0);
+  cols = columns;
+  insertColumns(hwnd, cols);
+}
+
+void ListView::Clear() {
+  SendMessage(hwnd, LVM_DELETEALLITEMS, 0, 0);
+  ids.clear();
+}
+
+int ListView::Add(int id, const std::vector<std::string>& texts) {
+  std::wstring first(W(texts.empty() ? std::string_view() : std::string_view(texts[0])));
+  LVITEMW it{};
+  it.mask = LVIF_TEXT;
+  it.iItem = Count();
+  it.pszText = first.data();
+  int row = int(SendMessage(hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)));
+  if (row < 0) return row;
+  ids.insert(ids.begin() + std::min<size_t>(size_t(row), ids.size()), id);
+  for (size_t k = 1; k < texts.size(); k++) {
+    std::wstring s(W(texts[k]));
+    LVITEMW sub{};
+    sub.iSubItem = int(k);
+    sub.pszText = s.data();
+    SendMessage(hwnd, LVM_SETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&sub));
+  }
+  return row;
+}
+
+int ListView::Count() const { return int(SendMessage(hwnd, LVM_GETITEMCOUNT, 0, 0)); }
+
+int ListView::Sel() const { return int(SendMessage(hwnd, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); }
+
+int ListView::SelID() const { return idAt(ids, Sel(), 0); }
+
+static bool validRow(const ListView& lv, int i) { return i >= 0 && i < lv.Count(); }
+
+static void setRowState(HWND hwnd, int i, UINT state, UINT mask) {
+  LVITEMW it{};
+  it.state = state;
+  it.stateMask = mask;
+  SendMessage(hwnd, LVM_SETITEMSTATE, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+}
+
+void ListView::Select(int i) {
+  if (!validRow(*this, i)) return;
+  setRowState(hwnd, i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  SendMessage(hwnd, LVM_ENSUREVISIBLE, WPARAM(i), FALSE);
+}
+
+bool ListView::SelectID(int id) {
+  int i = indexOfID(ids, id);
+  if (!validRow(*this, i)) return false;
+  Select(i);
+  return true;
+}
+
+void ListView::Unselect() { setRowState(hwnd, -1, 0, LVIS_SELECTED); }
+
+void ListView::SetChecked(int i, bool on) {
+  if (!validRow(*this, i)) return;
+  setRowState(hwnd, i, INDEXTOSTATEIMAGEMASK(on ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+bool ListView::Checked(int i) const {
+  if (!validRow(*this, i)) return false;
+  UINT st = UINT(SendMessage(hwnd, LVM_GETITEMSTATE, WPARAM(i), LVIS_STATEIMAGEMASK));
+  return ((st & LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
+void ListView::Show(bool show) { ShowWin(hwnd, show); }
+
+LRESULT ListView::customDraw(NMLVCUSTOMDRAW* cd) const {
+  CustomDrawAnswer a =
+      customDrawAnswer(cd->nmcd.dwDrawStage, (long long)cd->nmcd.dwItemSpec, cd->iSubItem, ids.size(), Color);
+  if (a.setText) cd->clrText = cref(a.color);
+  return a.result;
+}
+
+// ---- Form --------------------------------------------------------------------------------
+
+HWND FItem::Hwnd() const { return Edit ? Edit : Combo ? Combo->hwnd : nullptr; }
+
+std::string FItem::Text() const { return Edit ? GetText(Edit) : std::string(); }
+
+void FItem::SetText(std::string_view s) {
+  if (Edit) kel::SetText(Edit, s);
+}
+
+int FItem::Int(int def) const {
+  auto [n, ok] = atoi(Text());
+  return ok ? n : def;
+}
+
+FItemP Form::Edit(std::string_view label, std::string_view cue, DWORD style) {
+  auto it = std::make_shared<FItem>();
+  it->Label = std::string(label);
+  it->Edit = NewEdit(parent, cue, style);
+  Items.push_back(it);
+  return it;
+}
+
+FItemP Form::Combo(std::string_view label) {
+  auto it = std::make_shared<FItem>();
+  it->Label = std::string(label);
+  it->Combo = NewCombo(parent);
+  Items.push_back(it);
+  return it;
+}
+
+int Form::Layout(int x, int y, int w) {
+  std::vector<FItemGeom*> geo;
+  for (const FItemP& it : Items) geo.push_back(it.get());
+  int end = layoutForm(geo, x, y, w);
+  const int fh = fontHeight(fontUI);
+  for (const FItemP& it : Items) {
+    if (it->Edit) {
+      CtlRect r = editRect(*it, fh);
+      MoveWin(it->Edit, r.x, r.y, r.w, r.h);
+    } else if (it->Combo) {
+      CtlRect r = comboRect(*it);
+      it->Combo->Move(r.x, r.y, r.w);
+    }
+  }
+  return end;
+}
+
+void Form::Paint(HDC hdc) const {
+  for (const FItemP& it : Items) {
+    textL(hdc, it->Label, it->lx, it->ly, it->fw, S(18), fontSmall, colMuted);
+    if (it->Edit) box(hdc, it->fx, it->fy, it->fw, it->fh, S(5), colFieldBorder, colFieldBg);
+  }
+}
+
+std::vector<HWND> Form::Ctrls() const {
+  std::vector<HWND> out;
+  for (const FItemP& it : Items)
+    if (HWND h = it->Hwnd()) out.push_back(h);
+  return out;
+}
+
+}  // namespace kel

@@ -1,0 +1,156 @@
+// The kit's controls as windows: the program's own Button and availability grid, and thin
+// wrappers of the system's edit field, drop-down list and report list view, with Form, a
+// column of labelled fields.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/controls.h"
+#include "shell/win32_win.h"
+
+namespace kel {
+
+// ---- Button ------------------------------------------------------------------------------
+
+struct Button : ButtonLook {
+  HWND hwnd = nullptr;
+  HWND parent = nullptr;  // receives WM_COMMAND
+  int ID = 0;
+
+  void SetEnabled(bool on);
+  void SetOn(bool on);
+  void Move(int x, int y, int w, int h);
+  void Show(bool show);
+  // The natural width of the label and icon.
+  int Width() const;
+  // Moves the button to (x, y) at its natural width; returns where the next one starts.
+  int Place(int x, int y);
+  void paint(HDC hdc, int w, int h) const;
+};
+using ButtonP = std::shared_ptr<Button>;
+
+ButtonP NewButton(HWND parent, std::string_view text, int icon, int kind);
+LRESULT btnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// ---- availability grid -------------------------------------------------------------------
+
+struct Avail : AvailGrid {
+  HWND hwnd = nullptr;
+  HWND parent = nullptr;
+  int ID = 0;
+
+  template <class Flags>
+  void Set(const Flags& busy, int days, int periods) {
+    AvailGrid::Set(busy, days, periods);
+    Invalidate(hwnd);
+  }
+  template <class Flags>
+  void SetSoft(const Flags& soft) {
+    AvailGrid::SetSoft(soft);
+    Invalidate(hwnd);
+  }
+  AvailMetrics metrics() const;  // at the window's client width
+  void paint(HDC hdc, int w, int h) const;
+};
+using AvailP = std::shared_ptr<Avail>;
+
+AvailP NewAvail(HWND parent);
+LRESULT availProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// ---- Edit --------------------------------------------------------------------------------
+
+// A borderless edit field; the cue shows whenever it is empty.
+HWND NewEdit(HWND parent, std::string_view cue, DWORD style);
+
+// ---- Combo -------------------------------------------------------------------------------
+
+struct Combo {
+  HWND hwnd = nullptr;
+  int ID = 0;
+  std::vector<int> ids;
+
+  // Keeps the selected id when the new items have it, else selects the first item.
+  void SetItems(const std::vector<std::string>& labels, const std::vector<int>& ids);
+  void SetItems(const std::vector<std::string>& labels);  // ids 0 .. n-1
+  void SetItems(const ComboItems& items) { SetItems(items.labels, items.ids); }
+  int Sel() const;
+  void SetSel(int i);
+  int SelID() const;  // -1 when nothing is selected
+  bool SetSelID(int id);
+  void Move(int x, int y, int w);
+  void Show(bool show);
+};
+using ComboP = std::shared_ptr<Combo>;
+
+ComboP NewCombo(HWND parent);
+
+// ---- ListView ----------------------------------------------------------------------------
+
+struct Col {
+  std::string Name;
+  int W = 1;  // share of the width
+};
+
+struct ListView {
+  HWND hwnd = nullptr;
+  int ID = 0;
+  std::vector<Col> cols;
+  std::vector<int> ids;  // one per row
+  CellColor Color;       // text colour per cell; empty: ink everywhere
+
+  void Move(int x, int y, int w, int h);
+  void SetCols(const std::vector<Col>& columns);
+  void Clear();
+  int Add(int id, const std::vector<std::string>& texts);
+  int Count() const;
+  int Sel() const;
+  int SelID() const;  // 0 when no row is selected
+  void Select(int i);
+  bool SelectID(int id);
+  void Unselect();
+  void SetChecked(int i, bool on);
+  bool Checked(int i) const;
+  void Show(bool show);
+  LRESULT customDraw(NMLVCUSTOMDRAW* cd) const;
+};
+using ListViewP = std::shared_ptr<ListView>;
+
+ListViewP NewListView(HWND parent, const std::vector<Col>& columns, bool checkboxes);
+// The kit's list view behind a window, or null.
+ListView* listViewOf(HWND hwnd);
+// NM_CUSTOMDRAW from one of the kit's list views: true and its answer in *result.
+bool routeCustomDraw(const NMHDR* hdr, LRESULT* result);
+
+constexpr int kLvnItemChanged = -101;
+constexpr int kNmDblClk = -3;
+
+// ---- Form --------------------------------------------------------------------------------
+
+struct FItem : FItemGeom {
+  HWND Edit = nullptr;
+  std::shared_ptr<kel::Combo> Combo;
+
+  HWND Hwnd() const;  // the edit, else the combo's window
+  std::string Text() const;
+  void SetText(std::string_view s);
+  int Int(int def) const;  // the typed whole number, else def
+};
+using FItemP = std::shared_ptr<FItem>;
+
+struct Form {
+  HWND parent = nullptr;
+  std::vector<FItemP> Items;
+
+  FItemP Edit(std::string_view label, std::string_view cue, DWORD style);
+  FItemP Combo(std::string_view label);
+  int Layout(int x, int y, int w);
+  void Paint(HDC hdc) const;
+  std::vector<HWND> Ctrls() const;
+};
+
+// Registers the classes KelBtn and KelAvail (start-up, and tests).
+void registerControlClasses();
+
+}  // namespace kel
