@@ -49,6 +49,12 @@ std::string cell(const TableRow& row, int col) {
   return joinWords(row[static_cast<size_t>(col)]);
 }
 
+int ImportCols::count() const {
+  int n = 0;
+  for (int v : {rate, cls, subject, teacher, hours, group, room, shortName}) n += v >= 0;
+  return n;
+}
+
 ImportCols detectCols(const TableRow& row) {
   ImportCols c;
   auto set = [](int& role, int i) {
@@ -240,13 +246,15 @@ bool blankRow(const TableRow& row) {
 }  // namespace
 
 ImportOutcome ImportTable(Project& p, const Table& table) {
+  // The header is the row among the first 15 that can be one and names the most columns, the
+  // earliest on a tie: a title above it such as "Список учителей" names one column at most.
   int head = -1;
   ImportCols c;
   for (int i = 0; i < kHeaderRows && static_cast<size_t>(i) < table.size(); i++) {
-    c = detectCols(table[static_cast<size_t>(i)]);
-    if (c.any()) {
+    ImportCols k = detectCols(table[static_cast<size_t>(i)]);
+    if (k.any() && (head < 0 || k.count() > c.count())) {
       head = i;
-      break;
+      c = k;
     }
   }
   if (head < 0) return {{}, kImportNoHeader};

@@ -59,7 +59,9 @@ std::string cell(const TableRow& row, int col);
 // Column positions of the roles a header row names; -1 for an absent role.
 struct ImportCols {
   int rate = -1, cls = -1, subject = -1, teacher = -1, hours = -1, group = -1, room = -1, shortName = -1;
+  // a class, subject or teacher column: the row can be a header
   bool any() const { return cls >= 0 || subject >= 0 || teacher >= 0; }
+  int count() const;
 };
 ImportCols detectCols(const TableRow& header);
 

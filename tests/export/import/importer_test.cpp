@@ -123,6 +123,22 @@ TEST(ImportTable, HeaderSearch) {
   EXPECT_EQ(run(*q, late).NewLoads, 1);
 }
 
+TEST(ImportTable, TitleNamingAColumnDoesNotTakeTheHeaderRow) {
+  // "классов" and "учителей" in a title would make it a one-column header
+  auto p = fresh();
+  ImportResult r = run(*p, {{"Нагрузка 5-х классов"}, kLoadHeader, {"5А", "Математика", "", "5"}});
+  EXPECT_EQ(r.TableKind, "нагрузка");
+  EXPECT_EQ(r.DataRows, 1);
+  r = run(*p, {{"Список учителей"}, {"№", "ФИО", "Ставка"}, {"1", "Орлов Павел", "20"}});
+  EXPECT_EQ(r.TableKind, "учителя");
+  ASSERT_EQ(p->Teachers.size(), 1u);
+  EXPECT_EQ(p->Teachers.at(0)->Name, "Орлов Павел");
+  // on a tie the earlier row wins, and data rows below the header never compete
+  r = run(*p, {{"Класс"}, {"Класс (2)"}, {"5Б"}});
+  EXPECT_EQ(r.DataRows, 2);
+  EXPECT_EQ(p->Classes.size(), 3u) << "5А, Класс (2), 5Б";
+}
+
 TEST(ImportTable, Kinds) {
   struct Case {
     TableRow header;
