@@ -67,7 +67,10 @@ static void cancelPress(Button& b) {
 void Button::SetEnabled(bool on) {
   if (disabled == !on) return;
   disabled = !on;
-  if (disabled) cancelPress(*this);
+  if (disabled) {
+    cancelPress(*this);
+    hover = false;  // no WM_MOUSELEAVE comes to a disabled window
+  }
   EnableWindow(hwnd, on ? TRUE : FALSE);
   Invalidate(hwnd);
 }

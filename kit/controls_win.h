@@ -123,9 +123,6 @@ ListView* listViewOf(HWND hwnd);
 // NM_CUSTOMDRAW from one of the kit's list views: true and its answer in *result.
 bool routeCustomDraw(const NMHDR* hdr, LRESULT* result);
 
-constexpr int kLvnItemChanged = -101;
-constexpr int kNmDblClk = -3;
-
 // ---- Form --------------------------------------------------------------------------------
 
 struct FItem : FItemGeom {

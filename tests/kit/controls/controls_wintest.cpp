@@ -160,6 +160,50 @@ TEST_F(Controls, DisabledButtonIgnoresPresses) {
   EXPECT_EQ(commands.size(), 1u);
 }
 
+TEST_F(Controls, ButtonHoverAndCursor) {
+  ButtonP b = NewButton(parent, "Открыть", iconFolder, kindSecondary);
+  b->Move(10, 10, 120, 30);
+  mouse(b->hwnd, WM_MOUSEMOVE, 5, 5);
+  EXPECT_TRUE(b->hover);
+  SendMessageW(b->hwnd, WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(b->hover);
+  HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+  SetCursor(nullptr);
+  EXPECT_EQ(SendMessageW(b->hwnd, WM_SETCURSOR, WPARAM(b->hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+  EXPECT_EQ(GetCursor(), hand);
+  // disabled: the class cursor, the arrow
+  b->SetEnabled(false);
+  SetCursor(nullptr);
+  SendMessageW(b->hwnd, WM_SETCURSOR, WPARAM(b->hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), hand);
+}
+
+// A real click through the system's input queue, as a user makes it.
+TEST_F(Controls, ButtonAnswersARealClick) {
+  ShowWindow(parent, SW_SHOW);
+  SetForegroundWindow(parent);
+  ButtonP b = NewButton(parent, "Нажми", 0, kindPrimary);
+  b->Move(40, 40, 120, 30);
+  UpdateWindow(parent);
+  pump();
+  POINT p{100, 55};
+  ClientToScreen(parent, &p);
+  SetCursorPos(p.x, p.y);
+  pump();
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ASSERT_EQ(SendInput(2, in, sizeof(INPUT)), 2u);
+  for (int i = 0; i < 50 && commands.empty(); i++) {
+    Sleep(20);
+    pump();
+  }
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(LOWORD(commands[0].wp), b->ID);
+  EXPECT_FALSE(b->down);
+}
+
 TEST_F(Controls, ButtonWidthAndPlace) {
   ButtonP icon = NewButton(parent, "", iconPlus, kindGhost);
   ButtonP none = NewButton(parent, "", 0, kindSecondary);
