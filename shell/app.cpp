@@ -128,7 +128,9 @@ void AppCore::remember(const std::string& file) {
 }
 
 void AppCore::loadConfig() {
-  cfgFile = configFileIn(sysAppDataDir(), sysAppDataEnv());
+  std::string dir = sysAppDataDir();
+  fs->makeDirs(dir);
+  cfgFile = configFileIn(dir, sysAppDataEnv());
   cfg = kel::loadConfig(*fs, cfgFile);
 }
 

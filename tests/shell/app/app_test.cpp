@@ -35,6 +35,7 @@ TEST_F(AppCase, StartUpState) {
   EXPECT_EQ(app.tabHov, -1);
   EXPECT_TRUE(app.path.empty());
   EXPECT_EQ(app.proj->School, "Моя школа");
+  EXPECT_TRUE(app.mem.dirs.count(app.appData));
   EXPECT_TRUE(app.mem.exists(app.cfgFile.path));  // the default theme was stored once
 }
 
