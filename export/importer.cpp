@@ -31,7 +31,7 @@ std::string joinWords(std::string_view s) {
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-std::string firstWord(std::string_view s) { return std::string(s.substr(0, s.find(' '))); }
+std::string_view firstWord(std::string_view s) { return s.substr(0, s.find(' ')); }
 
 List<bool> freeWeek() { return List<bool>(std::vector<bool>(84, false)); }
 
@@ -122,10 +122,16 @@ GroupValue parseGroup(std::string_view text) {
 
 // ---------------------------------------------------------------- get or create
 
+const std::string& ImportBook::normed(const std::string& raw) {
+  auto it = norms_.find(raw);
+  if (it == norms_.end()) it = norms_.emplace(raw, norm(raw)).first;
+  return it->second;
+}
+
 ClassP ImportBook::classByName(std::string_view name) {
   std::string want = norm(name);
   for (auto& c : p_.Classes)
-    if (c && equalFold(norm(c->Name), want)) return c;
+    if (c && equalFold(normed(c->Name), want)) return c;
   auto c = std::make_shared<Class>();
   c->ID = p_.NewID();
   c->Name = std::string(name);
@@ -139,7 +145,7 @@ ClassP ImportBook::classByName(std::string_view name) {
 SubjectP ImportBook::subjectByName(std::string_view name, std::string_view shortName) {
   std::string want = norm(name);
   for (auto& s : p_.Subjects)
-    if (s && (norm(s->Name) == want || (!s->Short.empty() && norm(s->Short) == want))) return s;
+    if (s && (normed(s->Name) == want || (!s->Short.empty() && normed(s->Short) == want))) return s;
   auto s = std::make_shared<Subject>();
   s->ID = p_.NewID();
   s->Name = std::string(name);
@@ -155,11 +161,11 @@ SubjectP ImportBook::subjectByName(std::string_view name, std::string_view short
 TeacherP ImportBook::teacherByName(std::string_view name, int32_t rate) {
   std::string want = norm(name);
   for (auto& t : p_.Teachers)
-    if (t && (norm(t->Name) == want || norm(t->Short) == want)) return t;
+    if (t && (normed(t->Name) == want || normed(t->Short) == want)) return t;
   TeacherP bySurname;
   int hits = 0;
   for (auto& t : p_.Teachers)
-    if (t && firstWord(norm(t->Name)) == want) {
+    if (t && firstWord(normed(t->Name)) == want) {
       bySurname = t;
       hits++;
     }
@@ -179,7 +185,7 @@ TeacherP ImportBook::teacherByName(std::string_view name, int32_t rate) {
 RoomP ImportBook::roomByName(std::string_view name) {
   std::string want = norm(name);
   for (auto& r : p_.Rooms)
-    if (r && norm(r->Name) == want) return r;
+    if (r && normed(r->Name) == want) return r;
   auto r = std::make_shared<Room>();
   r->ID = p_.NewID();
   r->Name = std::string(name);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "export/table.h"
@@ -90,8 +91,11 @@ class ImportBook {
   RoomP roomByName(std::string_view name);
 
  private:
+  // norm of a record's name, remembered: every row compares against every record
+  const std::string& normed(const std::string& raw);
   Project& p_;
   ImportResult& r_;
+  std::unordered_map<std::string, std::string> norms_;
 };
 
 }  // namespace kel
