@@ -1,0 +1,158 @@
+// Solver benchmarks: annealing speed, the greedy start, timetable quality after 1, 5 and 20 s,
+// a round of move verdicts, and loading and saving a large school.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/demo.h"
+#include "model/model.h"
+#include "solver/solver.h"
+#include "tools/synth/synth.h"
+
+using namespace kel;
+
+namespace {
+
+ProjectP school(int which) {
+  static std::map<int, ProjectP> cache;
+  auto& p = cache[which];
+  if (!p) p = which == 0 ? DemoProject() : SynthSchool(which, 1);
+  return p;
+}
+
+const char* schoolName(int which) { return which == 0 ? "demo" : which == 44 ? "synth44" : "synth60"; }
+
+SolverP fresh(int which, uint64_t seed) {
+  auto sv = NewSolver(school(which));
+  sv->Seed(seed);
+  return sv;
+}
+
+// Annealing steps per second over a 3-second run (greedy start excluded).
+void BM_AnnealSteps(benchmark::State& st) {
+  const int which = int(st.range(0));
+  double steps = 0, ns = 0;
+  for (auto _ : st) {
+    auto sv = fresh(which, 7);
+    sv->Run(3'000'000'000, true, nullptr, nullptr);
+    steps += double(sv->runInfo.steps);
+    ns += double(sv->runInfo.elapsedNs);
+  }
+  st.counters["steps_per_s"] = steps / (ns / 1e9);
+  st.SetLabel(schoolName(which));
+}
+BENCHMARK(BM_AnnealSteps)->Arg(0)->Arg(44)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Greedy(benchmark::State& st) {
+  const int which = int(st.range(0));
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto sv = fresh(which, 11);
+    st.ResumeTiming();
+    sv->greedy();
+    benchmark::DoNotOptimize(sv->unplHours);
+    st.PauseTiming();
+    st.counters["unplaced_after"] = double(sv->unplHours);
+    sv.reset();
+    st.ResumeTiming();
+  }
+  st.SetLabel(schoolName(which));
+}
+BENCHMARK(BM_Greedy)->Arg(0)->Arg(44)->Arg(60)->Unit(benchmark::kMillisecond);
+
+template <class T>
+double median(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? double(v[n / 2]) : (double(v[n / 2 - 1]) + double(v[n / 2])) / 2;
+}
+
+// Quality after a run of the given seconds: medians over 5 seeds.
+void BM_Quality(benchmark::State& st) {
+  const int which = int(st.range(0));
+  const int64_t secs = st.range(1);
+  std::vector<int64_t> unpl, win, gaps, zero;
+  std::vector<double> cost;
+  for (auto _ : st) {
+    for (uint64_t seed = 1; seed <= 5; seed++) {
+      auto sv = fresh(which, seed * 1000003);
+      sv->Run(secs * 1'000'000'000, true, nullptr, nullptr);
+      auto s = sv->Stats();
+      unpl.push_back(s.Unplaced);
+      win.push_back(s.Windows);
+      gaps.push_back(s.ClassGaps);
+      cost.push_back(sv->cur);
+      zero.push_back(sv->runInfo.firstZeroNs < 0 ? -1 : sv->runInfo.firstZeroNs / 1'000'000);
+      std::string bad = sv->CheckInvariants();
+      if (!bad.empty()) st.SkipWithError(bad.c_str());
+    }
+  }
+  st.counters["unplaced"] = median(unpl);
+  st.counters["windows"] = median(win);
+  st.counters["gaps"] = median(gaps);
+  st.counters["cost"] = median(cost);
+  st.counters["zero_ms"] = median(zero);
+  st.counters["zero_ms_max"] = double(*std::max_element(zero.begin(), zero.end()));
+  st.SetLabel(schoolName(which));
+}
+BENCHMARK(BM_Quality)
+    ->ArgsProduct({{0, 44, 60}, {1, 5, 20}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// One grid round: the verdict of every slot for one block, over many blocks of a solved demo.
+void BM_MoveStatusRound(benchmark::State& st) {
+  auto sv = fresh(0, 3);
+  sv->Run(2'000'000'000, true, nullptr, nullptr);
+  int i = 0;
+  for (auto _ : st) {
+    for (int d = 0; d < sv->D; d++)
+      for (int p = 0; p < sv->NP; p++) benchmark::DoNotOptimize(sv->MoveStatus(i, d, p));
+    i = (i + 1) % int(sv->U.size());
+  }
+  st.SetLabel("demo, one block, all slots");
+}
+BENCHMARK(BM_MoveStatusRound)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveStatusAllBlocks(benchmark::State& st) {
+  auto sv = fresh(0, 3);
+  sv->Run(2'000'000'000, true, nullptr, nullptr);
+  for (auto _ : st)
+    for (int i = 0; i < int(sv->U.size()); i++)
+      for (int d = 0; d < sv->D; d++)
+        for (int p = 0; p < sv->NP; p++) benchmark::DoNotOptimize(sv->MoveStatus(i, d, p));
+  st.SetLabel("demo, every block, all slots");
+}
+BENCHMARK(BM_MoveStatusAllBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSave44(benchmark::State& st) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "kel_bench";
+  fs::create_directories(dir);
+  std::string in = (dir / "s44.kmr").string(), out = (dir / "s44_out.kmr").string();
+  {
+    auto sv = fresh(44, 5);
+    sv->Run(2'000'000'000, true, nullptr, nullptr);
+    auto p = SynthSchool(44, 1);
+    p->Lessons = sv->Lessons();
+    if (!p->Save(in).empty()) st.SkipWithError("save failed");
+  }
+  for (auto _ : st) {
+    auto r = LoadProject(in);
+    if (!r.project) st.SkipWithError("load failed");
+    auto err = r.project->Save(out);
+    if (!err.empty()) st.SkipWithError("save failed");
+  }
+  st.counters["bytes"] = double(fs::file_size(in));
+  st.SetLabel("synth44 with its timetable");
+}
+BENCHMARK(BM_LoadSave44)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

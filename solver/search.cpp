@@ -1,0 +1,286 @@
+// The greedy start and the annealing search.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "solver/solver.h"
+
+namespace kel {
+
+namespace {
+
+struct SteadyClock final : Clock {
+  int64_t nowNs() override {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
+constexpr int64_t reportEveryNs = 120'000'000;
+
+}  // namespace
+
+void Solver::greedy() {
+  std::vector<int64_t> teacherHours(size_t(nt), 0);
+  for (const unit& u : U)
+    if (u.t >= 0) teacherHours[size_t(u.t)] += u.ln;
+
+  struct Cand {
+    int32_t i;
+    double key;
+  };
+  std::vector<Cand> cands;
+  for (int i = 0; i < int(U.size()); i++) {
+    const unit& u = U[size_t(i)];
+    if (u.d >= 0) continue;
+    int places = 0;
+    for (int d = 0; d < D; d++)
+      for (int p = 0; p < NP; p++) places += structOK(i, d, p);
+    double th = u.t >= 0 ? double(teacherHours[size_t(u.t)]) : 0.0;
+    cands.push_back({i, places - 6.0 * u.ln - 0.3 * th});
+  }
+  std::stable_sort(cands.begin(), cands.end(),
+                   [](const Cand& a, const Cand& b) { return a.key < b.key; });
+
+  for (const Cand& cand : cands) {
+    const int i = cand.i;
+    const unit& u = U[size_t(i)];
+    double best = std::numeric_limits<double>::infinity();
+    int bd = -1, bp = -1;
+    for (int d = 0; d < D; d++) {
+      cdN = tdN = 0;
+      addCD(d, u.c);
+      addTD(u.t, d);
+      bool haveBefore = false;
+      double before = 0;
+      for (int p = cStart[u.c]; p + u.ln <= NP; p++) {
+        if (!canPlace(i, d, p)) continue;
+        // every trial placement is undone exactly, so the day's cost before is one figure
+        if (!haveBefore) {
+          before = setCost();
+          haveBefore = true;
+        }
+        place(i, d, p);
+        double after = setCost();
+        unplace(i);
+        double score = after - before + 4.0 * rng.uniform();
+        if (score < best) {
+          best = score;
+          bd = d;
+          bp = p;
+        }
+      }
+    }
+    if (bd >= 0) place(i, bd, bp);
+  }
+}
+
+void Solver::revert() {
+  for (int k = 0; k < histN; k++) unplace(histLog[k].i);
+  for (int k = 0; k < histN; k++)
+    if (histLog[k].d >= 0) place(histLog[k].i, histLog[k].d, histLog[k].p);
+}
+
+bool Solver::tryMove(int i, int d, int p, double T, std::vector<int32_t>& buf) {
+  at(i);
+  return tryMoveImpl(i, d, p, T, buf, false);
+}
+
+bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf, bool cached) {
+  const unit& u = U[size_t(i)];
+  if (u.pin || (u.d == d && u.p == p)) return false;
+  if (!conflictsEx(i, d, p, buf, 2, nullptr) || buf.size() > 2) return false;
+
+  cdN = tdN = 0;
+  addCD(d, u.c);
+  addTD(u.t, d);
+  const int od = u.d, op = u.p;
+  if (od >= 0) {
+    addCD(od, u.c);
+    addTD(u.t, od);
+  }
+  const int nb = int(buf.size());
+  for (int x = 0; x < nb; x++) {
+    const unit& b = U[size_t(buf[size_t(x)])];
+    addCD(b.d, b.c);
+    addTD(b.t, b.d);
+  }
+  int swap = -1;
+  if (od >= 0 && nb == 1 && U[size_t(buf[0])].ln == u.ln) {
+    swap = buf[0];
+    addCD(od, U[size_t(swap)].c);
+    addTD(U[size_t(swap)].t, od);
+  }
+
+  double before;
+  if (cached) {
+    before = 4000.0 * double(unplHours + lostHours);
+    for (int x = 0; x < cdN; x++) before += cdCache[size_t(cdS[x])];
+    for (int x = 0; x < tdN; x++) before += tdCache[size_t(tdS[x])];
+  } else {
+    before = setCost();
+  }
+
+  histN = 0;
+  histLog[histN++] = {i, od, op};
+  for (int x = 0; x < nb; x++) {
+    const int b = buf[size_t(x)];
+    histLog[histN++] = {b, U[size_t(b)].d, U[size_t(b)].p};
+  }
+  for (int x = 0; x < nb; x++) unplace(buf[size_t(x)]);
+  unplace(i);
+  if (!canPlace(i, d, p)) {
+    revert();
+    return false;
+  }
+  place(i, d, p);
+  if (swap >= 0 && canPlace(swap, od, op)) place(swap, od, op);
+
+  double after = 4000.0 * double(unplHours + lostHours);
+  for (int x = 0; x < cdN; x++) {
+    newCd[x] = classDayCost(cdS[x] / D, cdS[x] % D);
+    after += newCd[x];
+  }
+  for (int x = 0; x < tdN; x++) {
+    newTd[x] = teacherDayCost(tdS[x] / D, tdS[x] % D);
+    after += newTd[x];
+  }
+  const double delta = after - before;
+  bool accept = delta <= 0;
+  if (!accept && T > 0) {
+    const double u01 = rng.uniform();
+    const double x = delta / T;
+    // u01 is a multiple of 2^-32 and exp(-23) < 2^-32: above that only u01 = 0 can pass
+    accept = x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
+  }
+  if (!accept) {
+    revert();
+    return false;
+  }
+  cur += delta;
+  if (cached) {
+    for (int x = 0; x < cdN; x++) cdCache[size_t(cdS[x])] = newCd[x];
+    for (int x = 0; x < tdN; x++) tdCache[size_t(tdS[x])] = newTd[x];
+  }
+  return true;
+}
+
+void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
+                 const std::atomic<int32_t>* stop, Clock* clock) {
+  SteadyClock steady;
+  Clock& ck = clock ? *clock : steady;
+  runInfo = RunInfo{};
+  const int64_t g0 = ck.nowNs();
+  if (fresh) ClearUnpinned();
+  greedy();
+  cur = TotalCost();
+  double best = cur;
+  const size_t nu = U.size();
+  std::vector<int8_t> snapD(nu), snapP(nu);
+  for (size_t i = 0; i < nu; i++) {
+    snapD[i] = int8_t(U[i].d);
+    snapP[i] = int8_t(U[i].p);
+  }
+  int64_t bestUnpl = unplHours;
+  std::vector<int32_t> pool;
+  for (size_t i = 0; i < nu; i++)
+    if (!U[i].pin) pool.push_back(int32_t(i));
+
+  // blocks moved since the last snapshot
+  std::vector<uint8_t> moved(nu, 0);
+  std::vector<int32_t> movedList;
+  movedList.reserve(nu);
+
+  cdCache.resize(size_t(nc) * D);
+  tdCache.resize(size_t(nt) * D);
+  for (int c = 0; c < nc; c++)
+    for (int d = 0; d < D; d++) cdCache[size_t(c) * D + d] = classDayCost(c, d);
+  for (int t = 0; t < nt; t++)
+    for (int d = 0; d < D; d++) tdCache[size_t(t) * D + d] = teacherDayCost(t, d);
+
+  const int64_t start = ck.nowNs();
+  runInfo.greedyNs = start - g0;
+  if (bestUnpl == 0) runInfo.firstZeroNs = 0;
+  int64_t lastReport = start;
+  double T = 45;
+  int64_t counter = 0;
+  std::vector<int32_t> buf;
+  buf.reserve(32);
+  const int32_t poolN = int32_t(pool.size());
+
+  while (poolN > 0) {
+    counter++;
+    if ((counter & 511) == 0) {
+      const int64_t now = ck.nowNs();
+      const int64_t elapsed = now - start;
+      if (elapsed >= limitNs) break;
+      if (stop && stop->load(std::memory_order_acquire) != 0) break;
+      const double frac = double(elapsed) / double(limitNs);
+      T = 45.0 * std::pow(1.0 / 300.0, frac);
+      if (reportProgress && now - lastReport > reportEveryNs) {
+        lastReport = now;
+        reportProgress(Progress{frac, best, bestUnpl + lostHours, 0, 0});
+      }
+      if ((counter & ((int64_t(1) << 20) - 1)) == 0) cur = TotalCost();
+      if (bestUnpl == 0 && runInfo.firstZeroNs < 0) runInfo.firstZeroNs = elapsed;
+    }
+
+    int32_t b;
+    if (unplHours > 0 && rng.below(2) == 0) {
+      b = -1;
+      for (int k = 0; k < 24; k++) {
+        const int32_t x = pool[size_t(rng.below(poolN))];
+        if (U[size_t(x)].d < 0) {
+          b = x;
+          break;
+        }
+      }
+      if (b < 0) continue;
+    } else {
+      b = pool[size_t(rng.below(poolN))];
+    }
+    const unit& u = U[size_t(b)];
+    const int cs = cStart[size_t(u.c)];
+    if (cs > NP - u.ln) continue;
+    const int day = rng.below(D);
+    const int per = cs + rng.below(NP - u.ln - cs + 1);
+    if (!tryMoveImpl(b, day, per, T, buf, true)) continue;
+    for (int k = 0; k < histN; k++) {
+      const int32_t x = histLog[k].i;
+      if (!moved[size_t(x)]) {
+        moved[size_t(x)] = 1;
+        movedList.push_back(x);
+      }
+    }
+    if (cur < best - 1e-9) {
+      best = cur;
+      bestUnpl = unplHours;
+      for (int32_t x : movedList) {
+        snapD[size_t(x)] = int8_t(U[size_t(x)].d);
+        snapP[size_t(x)] = int8_t(U[size_t(x)].p);
+        moved[size_t(x)] = 0;
+      }
+      movedList.clear();
+    }
+  }
+  const int64_t end = ck.nowNs();
+  runInfo.steps = poolN > 0 ? counter - 1 : 0;
+  runInfo.elapsedNs = end - start;
+  if (bestUnpl == 0 && runInfo.firstZeroNs < 0) runInfo.firstZeroNs = end - start;
+
+  for (size_t i = 0; i < nu; i++) unplace(int(i));
+  for (size_t i = 0; i < nu; i++)
+    if (snapD[i] >= 0) place(int(i), snapD[i], snapP[i]);
+  cur = TotalCost();
+  cdCache.clear();
+  tdCache.clear();
+
+  if (reportProgress) {
+    SolverStats st = Stats();
+    reportProgress(Progress{1.0, cur, st.Unplaced, st.Windows, st.ClassGaps});
+  }
+}
+
+}  // namespace kel

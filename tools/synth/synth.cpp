@@ -1,0 +1,360 @@
+#include "tools/synth/synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "solver/rng.h"
+
+namespace kel {
+
+namespace {
+
+struct SubjectDef {
+  const char* name;
+  const char* shortName;
+  int32_t difficulty;
+  int32_t maxPerDay;
+};
+
+enum Subj {
+  Rus, Lit, Read, Eng, Mat, Alg, Geom, Prob, Inf, Hist, Soc, Geo, Bio, Phys, Chem, World, Mus, Art,
+  Trud, PE, Obzr, Orkse, kSubj,
+};
+
+constexpr SubjectDef kSubjects[kSubj] = {
+    {"Русский язык", "Рус. яз.", 8, 2},
+    {"Литература", "Литер.", 5, 1},
+    {"Литературное чтение", "Лит. чт.", 5, 1},
+    {"Английский язык", "Англ. яз.", 8, 1},
+    {"Математика", "Матем.", 10, 1},
+    {"Алгебра", "Алгебра", 10, 1},
+    {"Геометрия", "Геометр.", 9, 1},
+    {"Вероятность и статистика", "Вер. и стат.", 7, 1},
+    {"Информатика", "Информ.", 7, 1},
+    {"История", "История", 6, 1},
+    {"Обществознание", "Общество", 5, 1},
+    {"География", "Геогр.", 6, 1},
+    {"Биология", "Биология", 7, 1},
+    {"Физика", "Физика", 9, 1},
+    {"Химия", "Химия", 10, 1},
+    {"Окружающий мир", "Окр. мир", 6, 1},
+    {"Музыка", "Музыка", 2, 1},
+    {"Изобразительное искусство", "ИЗО", 3, 1},
+    {"Труд (технология)", "Труд", 3, 2},
+    {"Физическая культура", "Физ-ра", 3, 1},
+    {"ОБЗР", "ОБЗР", 4, 1},
+    {"Основы религиозных культур и светской этики", "ОРКСЭ", 4, 1},
+};
+
+// Who teaches a subject: one teacher per primary class, else a pool of specialists.
+enum Spec { spPrim, spRus, spMat, spEng, spHis, spGeo, spBio, spPhys, spChem, spInf, spArt, spTrud, spPE, spObzr, kSpec };
+
+// A specialty with fewer hours than one post joins a neighbour (physics with mathematics ...).
+constexpr int kPartner[kSpec] = {-1, -1, -1, -1, -1, spBio, -1, spMat, spBio, spMat, -1, spArt, -1, spHis};
+
+struct Line {
+  Subj subj;
+  int hours;
+  int doubles;
+  Spec spec;
+};
+
+std::vector<Line> curriculum(int grade, Rng& rng) {
+  std::vector<Line> v;
+  auto add = [&](Subj s, int h, Spec sp, int dbl = 0) {
+    if (h > 0) v.push_back({s, h, dbl, sp});
+  };
+  if (grade <= 4) {
+    add(Rus, 5, spPrim);
+    add(Read, grade == 4 ? 3 : 4, spPrim);
+    if (grade >= 2) add(Eng, 2, spEng);
+    add(Mat, 4, spPrim);
+    add(World, 2, spPrim);
+    if (grade == 4) add(Orkse, 1, spPrim);
+    add(Mus, 1, spArt);
+    add(Art, 1, spPrim);
+    add(Trud, 1, spPrim);
+    add(PE, 2, spPE);
+    return v;
+  }
+  const int g = grade;
+  add(Rus, g == 5 ? 5 : g == 6 ? 6 : g == 7 ? 4 : 3, spRus);
+  add(Lit, g == 5 || g == 6 || g >= 9 ? 3 : 2, spRus);
+  add(Eng, 3, spEng);
+  if (g <= 6) add(Mat, 5, spMat);
+  if (g >= 7) {
+    // some senior classes have one double period of algebra
+    int alg = g >= 10 ? 4 : 3;
+    add(Alg, alg, spMat, g >= 10 && rng.below(3) == 0 ? 1 : 0);
+    add(Geom, g >= 10 ? 3 : 2, spMat);
+    add(Prob, 1, spMat);
+    add(Inf, 1, spInf);
+  }
+  add(Hist, 2, spHis);
+  add(Soc, g == 5 ? 0 : g >= 10 ? 2 : 1, spHis);
+  add(Geo, g <= 6 || g >= 10 ? 1 : 2, spGeo);
+  add(Bio, g == 8 || g == 9 ? 2 : 1, spBio);
+  if (g >= 7) add(Phys, g == 7 || g == 8 ? 2 : 3, spPhys);
+  if (g >= 8) add(Chem, g >= 10 ? 1 : 2, spChem);
+  if (g >= 8) add(Obzr, 1, spObzr);
+  if (g <= 8) add(Mus, 1, spArt);
+  if (g <= 7) add(Art, 1, spArt);
+  if (g <= 7) add(Trud, 2, spTrud, 1);
+  if (g == 8) add(Trud, 1, spTrud);
+  add(PE, g >= 10 ? 2 : 3, spPE);
+  return v;
+}
+
+const char* const kSurnames[] = {
+    "Аксёнов", "Белов", "Воронов", "Гусев", "Данилов", "Ежов", "Жуков", "Зимин", "Исаев", "Климов",
+    "Лебедев", "Миронов", "Некрасов", "Орлов", "Панов", "Родионов", "Соколов", "Тихонов", "Уваров",
+    "Фролов", "Харитонов", "Цветков", "Чернов", "Шубин", "Щукин", "Юдин", "Яковлев", "Абрамов",
+    "Борисов", "Власов", "Горбунов", "Дьяконов", "Ефимов", "Зуев", "Игнатов", "Кондратьев",
+    "Логинов", "Мартынов", "Никитин", "Осипов", "Пестов", "Рыбаков", "Савин", "Титов", "Ульянов",
+    "Филиппов", "Хохлов", "Шаров", "Щербаков", "Ясинов",
+};
+const char* const kMaleNames[] = {"Андрей", "Борис", "Виктор", "Григорий", "Денис", "Егор", "Игорь",
+                                  "Кирилл", "Леонид", "Михаил", "Николай", "Олег", "Павел", "Роман",
+                                  "Сергей", "Тимофей", "Фёдор", "Юрий"};
+const char* const kFemaleNames[] = {"Анна", "Валентина", "Галина", "Дарья", "Екатерина", "Жанна",
+                                    "Ирина", "Ксения", "Людмила", "Марина", "Надежда", "Ольга",
+                                    "Полина", "Раиса", "Светлана", "Татьяна", "Юлия", "Яна"};
+// patronymics: the male and the female form
+const char* const kPatronymics[][2] = {
+    {"Алексеевич", "Алексеевна"}, {"Борисович", "Борисовна"},     {"Васильевич", "Васильевна"},
+    {"Геннадьевич", "Геннадьевна"}, {"Дмитриевич", "Дмитриевна"}, {"Евгеньевич", "Евгеньевна"},
+    {"Иванович", "Ивановна"},     {"Константинович", "Константиновна"}, {"Львович", "Львовна"},
+    {"Максимович", "Максимовна"}, {"Никитич", "Никитична"},       {"Петрович", "Петровна"},
+    {"Романович", "Романовна"},   {"Семёнович", "Семёновна"},     {"Фёдорович", "Фёдоровна"},
+};
+const char* const kLetters[] = {"А", "Б", "В", "Г", "Д", "Е", "Ж", "И", "К", "Л", "М", "Н"};
+
+template <class T, size_t N>
+const T& pick(const T (&a)[N], Rng& rng) {
+  return a[size_t(rng.below(int32_t(N)))];
+}
+
+struct Bundle {
+  int cls;
+  Spec spec;
+  int group;  // 0 whole class, else the English group
+  int hours;
+  int teacher = -1;
+};
+
+}  // namespace
+
+ProjectP SynthSchool(int classes, uint64_t seed) {
+  classes = std::max(classes, 1);
+  Rng rng(seed);
+  ProjectP pp = NewProject();
+  Project& p = *pp;
+  p.School = "Школа № " + itoa(100 + int(seed % 900)) + " (" + itoa(classes) + " кл.)";
+  const int days = 5;
+  const int slots = days * p.Periods;
+
+  std::vector<int32_t> subjID(kSubj);
+  for (int s = 0; s < kSubj; s++) {
+    auto sp = std::make_shared<Subject>();
+    sp->ID = p.NewID();
+    sp->Name = kSubjects[s].name;
+    sp->Short = kSubjects[s].shortName;
+    sp->Difficulty = kSubjects[s].difficulty;
+    sp->MaxPerDay = kSubjects[s].maxPerDay;
+    sp->Color = s % 12;
+    subjID[s] = sp->ID;
+    p.Subjects.push_back(sp);
+  }
+
+  // Classes: the grades spread evenly, parallels lettered А, Б, ...
+  std::vector<int> grade(classes);
+  std::vector<std::vector<Line>> plan(classes);
+  std::vector<int32_t> classID(classes);
+  {
+    std::array<int, 12> letter{};
+    for (int c = 0; c < classes; c++) {
+      grade[c] = 1 + int(int64_t(c) * 11 / classes);
+      auto cl = std::make_shared<Class>();
+      cl->ID = p.NewID();
+      int& l = letter[size_t(grade[c])];
+      cl->Name = itoa(grade[c]) + (l < 12 ? std::string(kLetters[l]) : "-" + itoa(l + 1));
+      l++;
+      cl->MaxPerDay = grade[c] <= 4 ? 5 : grade[c] == 5 ? 6 : 7;
+      cl->Busy.resize(84, false);
+      classID[c] = cl->ID;
+      p.Classes.push_back(cl);
+      plan[c] = curriculum(grade[c], rng);
+    }
+  }
+
+  // Bundles: what one teacher takes over in one class (one English group on its own).
+  std::vector<Bundle> bundles;
+  std::vector<std::vector<std::array<int, 2>>> lineBundle(classes);  // per line: bundle of group 1, 2
+  for (int c = 0; c < classes; c++) {
+    std::array<int, kSpec> whole;
+    whole.fill(-1);
+    for (const Line& ln : plan[c]) {
+      std::array<int, 2> b{-1, -1};
+      if (ln.subj == Eng) {
+        for (int g = 1; g <= 2; g++) {
+          bundles.push_back({c, ln.spec, g, ln.hours});
+          b[size_t(g - 1)] = int(bundles.size()) - 1;
+        }
+      } else {
+        int& w = whole[size_t(ln.spec)];
+        if (w < 0) {
+          bundles.push_back({c, ln.spec, 0, 0});
+          w = int(bundles.size()) - 1;
+        }
+        bundles[size_t(w)].hours += ln.hours;
+        b[0] = w;
+      }
+      lineBundle[c].push_back(b);
+    }
+  }
+
+  // Pools of specialists, small ones merged into a neighbour.
+  std::array<int, kSpec> pool;
+  for (int s = 0; s < kSpec; s++) pool[size_t(s)] = s;
+  {
+    std::array<int, kSpec> total{};
+    for (const Bundle& b : bundles) total[size_t(b.spec)] += b.hours;
+    for (int s = 0; s < kSpec; s++)
+      if (total[size_t(s)] < 16 && kPartner[s] >= 0) pool[size_t(s)] = kPartner[s];
+  }
+
+  struct TeacherPlan {
+    int spec;
+    int hours = 0;
+  };
+  std::vector<TeacherPlan> teachers;
+  for (int s = 0; s < kSpec; s++) {
+    std::vector<int> mine;
+    int total = 0;
+    for (int b = 0; b < int(bundles.size()); b++)
+      if (pool[size_t(bundles[size_t(b)].spec)] == s) {
+        mine.push_back(b);
+        total += bundles[size_t(b)].hours;
+      }
+    if (mine.empty()) continue;
+    const int first = int(teachers.size());
+    if (s == spPrim) {
+      for (int b : mine) {
+        bundles[size_t(b)].teacher = int(teachers.size());
+        teachers.push_back({s, bundles[size_t(b)].hours});
+      }
+      continue;
+    }
+    int k = std::max<int>({1, int(std::lround(total / 22.0)), (total + 25) / 26});
+    for (int x = 0; x < k; x++) teachers.push_back({s});
+    std::stable_sort(mine.begin(), mine.end(),
+                     [&](int a, int b) { return bundles[size_t(a)].hours > bundles[size_t(b)].hours; });
+    for (int b : mine) {
+      Bundle& bb = bundles[size_t(b)];
+      // the other English group of the class goes to someone else
+      int avoid = -1;
+      if (bb.group == 2)
+        for (const Bundle& o : bundles)
+          if (o.cls == bb.cls && o.spec == bb.spec && o.group == 1) avoid = o.teacher;
+      int best = -1;
+      for (int t = first; t < int(teachers.size()); t++) {
+        if (t == avoid && int(teachers.size()) - first > 1) continue;
+        if (teachers[size_t(t)].hours + bb.hours > 27) continue;
+        if (best < 0 || teachers[size_t(t)].hours < teachers[size_t(best)].hours) best = t;
+      }
+      if (best < 0) {
+        best = int(teachers.size());
+        teachers.push_back({s});
+      }
+      bb.teacher = best;
+      teachers[size_t(best)].hours += bb.hours;
+    }
+  }
+
+  // Gyms of capacity 2, shared by the physical-education teachers.
+  int peHours = 0;
+  for (const TeacherPlan& t : teachers)
+    if (t.spec == spPE) peHours += t.hours;
+  const int gyms = std::max(1, int(std::ceil(peHours / (0.7 * 2 * slots))));
+  std::vector<int32_t> gymID;
+  for (int g = 0; g < gyms; g++) {
+    auto r = std::make_shared<Room>();
+    r->ID = p.NewID();
+    r->Name = gyms == 1 ? "Спортзал" : "Спортзал " + itoa(g + 1);
+    r->Capacity = 2;
+    gymID.push_back(r->ID);
+    p.Rooms.push_back(r);
+  }
+
+  std::vector<int32_t> teacherID(teachers.size());
+  int peSeen = 0, roomNo = 101;
+  for (size_t t = 0; t < teachers.size(); t++) {
+    auto th = std::make_shared<Teacher>();
+    th->ID = p.NewID();
+    bool female = rng.below(10) < 7;
+    std::string surname = pick(kSurnames, rng);
+    if (female) surname += "а";
+    th->Name = surname + " " + (female ? pick(kFemaleNames, rng) : pick(kMaleNames, rng)) + " " +
+               pick(kPatronymics, rng)[female ? 1 : 0];
+    th->MaxPerDay = 7;
+    th->Rate = 18;
+    th->Busy.resize(84, false);
+    if (teachers[t].spec == spPE) {
+      th->Room = gymID[size_t(peSeen++ % gyms)];
+    } else {
+      auto r = std::make_shared<Room>();
+      r->ID = p.NewID();
+      r->Name = "Каб. " + itoa(roomNo++);
+      r->Capacity = 1;
+      p.Rooms.push_back(r);
+      th->Room = r->ID;
+    }
+    // a few closed days and wishes
+    if (teachers[t].hours <= 20 && rng.below(100) < 12) {
+      int d = rng.below(days);
+      for (int k = 0; k < 14; k++) th->Busy[size_t(BusyIdx(d, k))] = true;
+    }
+    int w = rng.below(100);
+    if (w < 6) {
+      th->NoFirst = true;
+    } else if (w < 12) {
+      th->Avoid.resize(84, false);
+      for (int x = 0; x < 2; x++) th->Avoid[size_t(BusyIdx(rng.below(days), p.Periods - 1))] = true;
+    } else if (w < 17) {
+      th->MethodDay = -1;
+    } else if (w < 20) {
+      th->NoGaps = true;
+    }
+    teacherID[t] = th->ID;
+    p.Teachers.push_back(th);
+  }
+
+  for (int c = 0; c < classes; c++) {
+    for (size_t x = 0; x < plan[c].size(); x++) {
+      const Line& ln = plan[c][x];
+      for (int g = 0; g < 2; g++) {
+        int b = lineBundle[c][x][size_t(g)];
+        if (b < 0) continue;
+        auto l = std::make_shared<Load>();
+        l->ID = p.NewID();
+        l->Class = classID[c];
+        l->Subject = subjID[ln.subj];
+        l->Teacher = teacherID[size_t(bundles[size_t(b)].teacher)];
+        l->Hours = ln.hours;
+        l->Doubles = ln.doubles;
+        if (bundles[size_t(b)].group > 0) {
+          l->Group = bundles[size_t(b)].group;
+          l->GroupsOf = 2;
+        }
+        p.Loads.push_back(l);
+      }
+    }
+  }
+  p.Normalize();
+  return pp;
+}
+
+}  // namespace kel

@@ -1,0 +1,14 @@
+// Generated schools for tests and benchmarks: grades 1 to 11 spread evenly over the classes,
+// hours near the weekly norms, English in two groups, a few double periods, teachers at
+// 16 to 27 hours with some wishes and closed days, a room per teacher and gyms of capacity 2.
+#pragma once
+#include <cstdint>
+
+#include "model/model.h"
+
+namespace kel {
+
+// A normalised school of `classes` classes (at least 1); the same seed gives the same school.
+ProjectP SynthSchool(int classes, uint64_t seed);
+
+}  // namespace kel
