@@ -18,6 +18,7 @@ const char* const kTableTooLarge = "файл слишком большой: та
 const char* const kTableBadBook = "не удалось открыть книгу Excel (возможно, она открыта в Excel или повреждена)";
 const char* const kTableNoSheet = "в книге не найден лист с данными";
 const char* const kTableBadSheet = "не удалось прочитать лист Excel";
+const char* const kTableTooMuch = "в таблице слишком много данных — столько не загрузить";
 
 namespace {
 
@@ -34,8 +35,9 @@ constexpr char kNsSep = '\x01';
 // followed by neither the delimiter, a line end nor a second quote, is an ordinary character;
 // a quoted field never closed runs to the end. A record ends at LF, CRLF or a lone CR; empty
 // lines give no record.
-Table parseDelimited(std::string_view s, char delim) {
+TableRead parseDelimited(std::string_view s, char delim) {
   Table t;
+  size_t cells = 0;
   const size_t n = s.size();
   size_t i = 0;
   auto isEnd = [&](size_t k) { return k >= n || s[k] == '\n' || s[k] == '\r'; };
@@ -56,6 +58,7 @@ Table parseDelimited(std::string_view s, char delim) {
     bool more = true;
     while (more) {
       more = false;
+      if (++cells > kTableMaxCells) return {{}, kTableTooMuch};
       if (i < n && s[i] == '"') {
         std::string f;
         i++;
@@ -100,7 +103,7 @@ Table parseDelimited(std::string_view s, char delim) {
     }
     t.push_back(std::move(rec));
   }
-  return t;
+  return {std::move(t), {}};
 }
 
 // ---------------------------------------------------------------- XML
@@ -331,6 +334,7 @@ class SheetPart : public XmlWalk {
  public:
   explicit SheetPart(const SharedStrings& ss) : ss_(ss) {}
   Table table;
+  bool tooMuch = false;
 
  protected:
   int open(int parent, std::string_view n, const char** atts) override {
@@ -420,6 +424,12 @@ class SheetPart : public XmlWalk {
     } else {
       text = v_;
     }
+    text_ += text.size();
+    if (text_ > kTableMaxText) {
+      tooMuch = true;
+      fail();
+      return;
+    }
     if (row_.size() <= static_cast<size_t>(col_)) row_.resize(static_cast<size_t>(col_) + 1);
     row_[static_cast<size_t>(col_)] = std::move(text);
   }
@@ -433,6 +443,7 @@ class SheetPart : public XmlWalk {
   }
 
   const SharedStrings& ss_;
+  size_t text_ = 0;  // bytes of cell text taken so far
   int64_t rowCount_ = 0;
   bool stopped_ = false;
   bool rowOn_ = false;
@@ -452,7 +463,7 @@ TableRead readBook(ZipReader& zip) {
   auto sheet = zipFile(zip, firstSheetPath(zip));
   if (!sheet.err.empty()) return {{}, kTableNoSheet};
   SheetPart part(ss);
-  if (!part.parse(sheet.bytes)) return {{}, kTableBadSheet};
+  if (!part.parse(sheet.bytes)) return {{}, part.tooMuch ? kTableTooMuch : kTableBadSheet};
   return {std::move(part.table), {}};
 }
 
@@ -489,7 +500,7 @@ TableRead readCSV(std::string_view b) {
   auto count = [&](char c) { return std::count(first.begin(), first.end(), c); };
   auto tabs = count('\t'), semis = count(';'), commas = count(',');
   char delim = tabs > semis ? '\t' : commas > semis ? ',' : ';';
-  return {parseDelimited(s, delim), {}};
+  return parseDelimited(s, delim);
 }
 
 TableRead readXLSX(const std::string& path) {

@@ -9,7 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view in(reinterpret_cast<const char*>(data), size);
   kel::TableRead r = kel::readCSV(in);
-  if (!r.err.empty()) __builtin_trap();  // below the size limit nothing fails
+  if (!r.err.empty()) {
+    if (r.err != kel::kTableTooMuch) __builtin_trap();  // nothing else fails below the size limit
+    return 0;
+  }
   for (auto& row : r.table)
     for (auto& c : row)
       if (!kel::utf8Valid(c)) __builtin_trap();  // UTF-8 kept or decoded, never mixed

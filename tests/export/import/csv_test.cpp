@@ -115,6 +115,12 @@ TEST(Csv, OversizeContentIsRefused) {
   EXPECT_TRUE(r.table.empty());
 }
 
+TEST(Csv, EmptyFieldsCannotOutgrowMemory) {
+  TableRead r = readCSV(std::string(kTableMaxCells, ';'));  // one field more than a sheet holds
+  EXPECT_EQ(r.err, kTableTooMuch);
+  EXPECT_TRUE(r.table.empty());
+}
+
 TEST(ReadTable, ChoosesTheReaderByExtension) {
   std::string dir = KEL_BUILD_DIR "/import_ext";
   ASSERT_EQ(makeDirs(dir + "/папка.csv"), "");

@@ -208,6 +208,16 @@ TEST(XlsxRead, Failures) {
   EXPECT_EQ(readXLSXData(ztest::make({{"xl/workbook.xml", b.workbook}, bad})).err, kTableNoSheet);
 }
 
+TEST(XlsxRead, RepeatedSharedStringsCannotOutgrowMemory) {
+  std::string rows = "<row>";
+  for (int i = 0; i < 70; i++) rows += "<c t=\"s\"><v>0</v></c>";
+  rows += "</row>";
+  Book b;
+  b.shared = sstXml("<si><t>" + std::string(1 << 20, 'x') + "</t></si>");
+  b.sheet = sheetXml(rows);
+  EXPECT_EQ(b.read().err, kTableTooMuch);
+}
+
 TEST(XlsxRead, BillionLaughsIsRefusedAtOnce) {
   std::string dtd = "<!DOCTYPE lolz [<!ENTITY lol \"lol\">";
   std::string prev = "lol";
