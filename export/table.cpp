@@ -220,6 +220,8 @@ bool parseInt32(std::string_view s, int32_t& out) {
 
 // Rich text as a t element followed by runs r, each with its t: an si entry of the shared
 // strings and the is element of an inline string. A repeated t replaces the earlier one.
+// Its states are base (the element holding it), base + 1 (its t), base + 2 (a run) and
+// base + 3 (the run's t).
 struct RichText {
   std::string t, runs, runT;
   void clear() {
@@ -228,6 +230,23 @@ struct RichText {
     runT.clear();
   }
   std::string joined() const { return t + runs; }
+  static bool owns(int base, int st) { return st >= base && st <= base + 3; }
+  int open(int base, int parent, std::string_view n) {
+    if (parent == base && n == "t") return t.clear(), base + 1;
+    if (parent == base && n == "r") return base + 2;
+    if (parent == base + 2 && n == "t") return runT.clear(), base + 3;
+    return 0;
+  }
+  void close(int base, int st) {
+    if (st == base + 2) {
+      runs += runT;
+      runT.clear();
+    }
+  }
+  void text(int base, int st, std::string_view s) {
+    if (st == base + 1) t += s;
+    if (st == base + 3) runT += s;
+  }
 };
 
 // The shared strings, kept in one buffer so that a part of many tiny entries stays small.
@@ -242,40 +261,28 @@ class SharedStrings : public XmlWalk {
 
  protected:
   int open(int parent, std::string_view n, const char**) override {
-    switch (parent) {
-      case -1: return kRoot;
-      case kRoot:
-        if (n != "si") return 0;
-        cur_.clear();
-        return kSi;
-      case kSi:
-        if (n == "t") return cur_.t.clear(), kT;
-        if (n == "r") return kRun;
-        return 0;
-      case kRun:
-        if (n == "t") return cur_.runT.clear(), kRunT;
-        return 0;
+    if (parent == -1) return kRoot;
+    if (parent == kRoot) {
+      if (n != "si") return 0;
+      cur_.clear();
+      return kSi;
     }
-    return 0;
+    return RichText::owns(kSi, parent) ? cur_.open(kSi, parent, n) : 0;
   }
   void close(int st) override {
-    if (st == kRun) {
-      cur_.runs += cur_.runT;
-      cur_.runT.clear();
-    } else if (st == kSi) {
+    if (st == kSi) {
       size_t a = pool_.size();
       pool_ += cur_.t;
       pool_ += cur_.runs;
       spans_.emplace_back(static_cast<uint32_t>(a), static_cast<uint32_t>(pool_.size()));
+    } else {
+      cur_.close(kSi, st);
     }
   }
-  void text(int st, std::string_view s) override {
-    if (st == kT) cur_.t += s;
-    if (st == kRunT) cur_.runT += s;
-  }
+  void text(int st, std::string_view s) override { cur_.text(kSi, st, s); }
 
  private:
-  enum { kRoot = 1, kSi, kT, kRun, kRunT };
+  enum { kRoot = 1, kSi };  // kSi .. kSi + 3: the entry's rich text
   std::string pool_;
   std::vector<std::pair<uint32_t, uint32_t>> spans_;
   RichText cur_;
@@ -347,35 +354,22 @@ class SheetPart : public XmlWalk {
         if (n == "v") return v_.clear(), kV;
         if (n == "is") return kIs;
         return 0;
-      case kIs:
-        if (n == "t") return is_.t.clear(), kIsT;
-        if (n == "r") return kIsRun;
-        return 0;
-      case kIsRun:
-        if (n == "t") return is_.runT.clear(), kIsRunT;
-        return 0;
     }
-    return 0;
+    return RichText::owns(kIs, parent) ? is_.open(kIs, parent, n) : 0;
   }
   void close(int st) override {
-    switch (st) {
-      case kIsRun:
-        is_.runs += is_.runT;
-        is_.runT.clear();
-        break;
-      case kCell: closeCell(); break;
-      case kRow: closeRow(); break;
-    }
+    if (st == kCell) closeCell();
+    else if (st == kRow) closeRow();
+    else is_.close(kIs, st);
   }
   void text(int st, std::string_view s) override {
     if (!rowOn_) return;
     if (st == kV) v_ += s;
-    if (st == kIsT) is_.t += s;
-    if (st == kIsRunT) is_.runT += s;
+    is_.text(kIs, st, s);
   }
 
  private:
-  enum { kRoot = 1, kData, kRow, kCell, kV, kIs, kIsT, kIsRun, kIsRunT };
+  enum { kRoot = 1, kData, kRow, kCell, kV, kIs };  // kIs .. kIs + 3: the inline string
 
   int openRow(const char** atts) {
     int64_t index = -1;
