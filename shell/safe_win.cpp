@@ -87,6 +87,8 @@ std::string writeLog(std::string_view what, bool* written) {
 
 void logPanicSilent(std::string_view what) { writeLog(what); }
 
+void resetPanicOnce() { boxShown = false; }
+
 void logPanic(std::string_view what) {
   bool written = false;
   std::string path = writeLog(what, &written);

@@ -40,6 +40,8 @@ std::string writeLog(std::string_view what, bool* written = nullptr);
 void logPanic(std::string_view what);
 // writeLog alone (the solve worker).
 void logPanicSilent(std::string_view what);
+// For tests only: forget that the warning box was shown this run.
+void resetPanicOnce();
 
 // The current call stack as lines "module+0xoffset", skipping the innermost frames.
 std::string stackText(int skip = 0);

@@ -2,7 +2,10 @@
 # tree, a virtual display, and one persistent wineserver for the whole run.
 #
 #   . scripts/lib/wine-env.sh
-#   kel_wine_start build/win64      # sets WINEPREFIX, DISPLAY, WINEDEBUG
+#   kel_wine_start build/win64 [DPI] # sets WINEPREFIX, DISPLAY, WINEDEBUG; Windows 7,
+#                                    # "Segoe UI" as DejaVu Sans, LogPixels DPI (96),
+#                                    # APPDATA and USERPROFILE in fresh folders
+#   kel_wine_dpi 120                 # later runs see another DPI
 #   ctest --test-dir build/win64
 #   kel_wine_stop
 
@@ -37,27 +40,52 @@ kel_wine_start() {
     export DISPLAY=":$d"
     for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.1; done
   fi
+  # a server left over from an earlier run in this build tree would never exit
+  "$KEL_WINESERVER" -k >/dev/null 2>&1 || true
+  # the prefix is made once; the registry file is applied again whenever it changes
+  local regfile="$root/scripts/lib/wine-prefix.reg" stamp=""
+  [ -f "$regfile" ] && stamp=$(md5sum "$regfile" | cut -d' ' -f1)
   if [ ! -f "$WINEPREFIX/.kel-ready" ]; then
     rm -rf "$WINEPREFIX"
     "$KEL_WINE64" wineboot -i >/dev/null 2>&1 || true
-    if [ -f "$root/scripts/lib/wine-prefix.reg" ]; then
-      "$KEL_WINE64" regedit /S "$(winepath_z "$root/scripts/lib/wine-prefix.reg")" >/dev/null 2>&1 || true
-    fi
-    "$KEL_WINESERVER" -w || true
-    touch "$WINEPREFIX/.kel-ready"
+    "$KEL_WINESERVER" -w
   fi
-  # one persistent server for the whole run; a server left from an earlier call would refuse -p
-  "$KEL_WINESERVER" -k >/dev/null 2>&1 || true
-  "$KEL_WINESERVER" -p >/dev/null 2>&1 || true
+  "$KEL_WINESERVER" -p
+  if [ "$(cat "$WINEPREFIX/.kel-ready" 2>/dev/null)" != "reg:$stamp" ]; then
+    [ -f "$regfile" ] && { "$KEL_WINE64" regedit /S "$(winepath_z "$regfile")" >/dev/null 2>&1 || true; }
+    echo "reg:$stamp" >"$WINEPREFIX/.kel-ready"
+  fi
   kel_wine_dpi "$dpi"
+  kel_wine_profile "$build"
+  # modal UI that no test replaced fails instead of waiting for a click
+  export KEL_TEST_NO_MODAL=1
+}
+
+# kel_wine_profile BUILD_DIR: fresh APPDATA and USERPROFILE folders for this run, under
+# BUILD_DIR/wine-run (the previous run's are removed). Exports their Unix paths as
+# KEL_WINE_APPDATA and KEL_WINE_PROFILE.
+kel_wine_profile() {
+  local run="$1/wine-run"
+  rm -rf "$run"
+  mkdir -p "$run/profile/AppData/Roaming"
+  export KEL_WINE_PROFILE="$run/profile"
+  export KEL_WINE_APPDATA="$run/profile/AppData/Roaming"
+  kel_wine_reg 'HKCU\Volatile Environment' USERPROFILE REG_SZ "$(winepath_z "$KEL_WINE_PROFILE")"
+  kel_wine_reg 'HKCU\Volatile Environment' APPDATA REG_SZ "$(winepath_z "$KEL_WINE_APPDATA")"
+}
+
+kel_wine_reg() {
+  "$KEL_WINE64" reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1 || true
 }
 
 # A Unix path as Wine sees it on drive Z:.
 winepath_z() { echo "Z:$1" | sed 's#/#\\#g'; }
 
-# kel_wine_dpi N: the screen DPI that programs in the prefix see.
+# kel_wine_dpi N: the screen DPI that programs started from now on see (96, 120, 144 …).
+# Exported as KEL_WINE_DPI so tests can check what they got.
 kel_wine_dpi() {
-  "$KEL_WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
+  kel_wine_reg 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$1"
+  export KEL_WINE_DPI="$1"
 }
 
 kel_wine_stop() {

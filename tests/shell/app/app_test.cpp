@@ -224,7 +224,7 @@ TEST_F(AppCase, ReplacingAfterAFailedSaveAsks) {
   app.open();
   ASSERT_EQ(app.boxes.size(), 1u);
   EXPECT_EQ(app.boxes[0].second, BoxStyle::WarnQuestion);
-  EXPECT_EQ(app.boxes[0].first, kReplaceQuestion);
+  EXPECT_EQ(app.boxes[0].first, kCloseQuestion);
   EXPECT_TRUE(app.dialogs.empty());  // No: no dialog, the project stays
   EXPECT_EQ(app.proj->School, "Несохранённая");
   EXPECT_TRUE(app.dirty);
