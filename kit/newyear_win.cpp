@@ -28,9 +28,10 @@ void nySwatch(GpGraphics* g, double x, double y, double size) {
   nySnowflake(g, x + size / 2, y + size / 2, 0.3 * size, 0xFFFFFFFF, 1.6);
 }
 
-void nyPaintDecoration(HDC hdc, int width) {
+void nyPaintDecoration(HDC hdc, int width, int y) {
   NyDecoration d = nyDecoration(width);
   withG(hdc, [&](GpGraphics* g) {
+    if (y != 0) GdipTranslateWorldTransform(g, 0, float(y), MatrixOrderPrepend);
     for (const NyFlake& f : d.flakes) nySnowflake(g, f.cx, f.cy, f.r, f.argb, f.pen);
     GpPen* pen = nullptr;
     if (GdipCreatePen1(nyGarlandArgb, float(d.garlandPen), UnitPixel, &pen) == Ok && pen) {

@@ -11,7 +11,7 @@ void nySnowflake(GpGraphics* g, double cx, double cy, double r, uint32_t argbCol
 void nyDot(GpGraphics* g, double cx, double cy, double r, uint32_t argbColour);
 // The snowflake that marks the New Year theme's swatch.
 void nySwatch(GpGraphics* g, double x, double y, double size);
-// The flakes, garland and bulbs over a header band `width` pixels wide.
-void nyPaintDecoration(HDC hdc, int width);
+// The flakes, garland and bulbs over a header band `width` pixels wide whose top is at y.
+void nyPaintDecoration(HDC hdc, int width, int y = 0);
 
 }  // namespace kel
