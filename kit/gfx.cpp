@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+// mix must round the same in the 32-bit product as in the 64-bit tests
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+#error "x86 builds need SSE2 floating point (-msse2 -mfpmath=sse)"
+#endif
+
 namespace kel {
 
 int dpi = 96;

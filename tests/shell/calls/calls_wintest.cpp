@@ -28,6 +28,7 @@ struct AppDataScope {
     root = joinPath(fromW(tmp), "kel-test-" + name + "-" + std::to_string(GetCurrentProcessId()));
     makeDirs(root);
     SetEnvironmentVariableW(L"APPDATA", widen(root).c_str());
+    removeFile(log());
   }
   ~AppDataScope() { SetEnvironmentVariableW(L"APPDATA", had ? widen(saved).c_str() : nullptr); }
   std::string log() const { return joinPath(joinPath(joinPath(root, "Vintrel"), "Kelmora"), "error.log"); }
@@ -263,6 +264,14 @@ TEST(Harness, PrefixAsSetUp) {
   DeleteObject(f);
   int logPixels = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(nullptr, dc);
+
+  // the embedded manifest brings the common controls of version 6: cue banners work
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+  HWND edit = createWin(0, L"EDIT", "", WS_POPUP, 0, 0, 100, 20, nullptr, 0);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(SendMessage(edit, EM_SETCUEBANNER, TRUE, LPARAM(W("Поиск"))), TRUE);
+  DestroyWindow(edit);
 
   if (const char* d = std::getenv("KEL_WINE_DPI")) EXPECT_EQ(logPixels, std::atoi(d));
   if (const char* a = std::getenv("KEL_WINE_APPDATA")) EXPECT_EQ(envW(L"APPDATA"), asWinePath(a));

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The real Kelmora.exe under wine64, driven with xdotool as a user would: it starts with a
+# private settings folder and Documents, Ctrl+S writes the project into the work folder, a
+# theme switch writes config.json, and the saved file given on the command line opens again.
+# Needs the Wine environment of scripts/test (WINEPREFIX, DISPLAY, a running wineserver).
+#   e2e.sh KELMORA.EXE KEL_PROBE.EXE
+set -euo pipefail
+exe=$1
+probe=$2
+: "${WINEPREFIX:?run under scripts/test or kel_wine_start}" "${DISPLAY:?no display}"
+wine64=/usr/lib/wine/wine64
+export WINEDEBUG=-all
+unset KEL_TEST_NO_MODAL
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kel-e2e.XXXXXX")
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/profile/AppData/Roaming"
+winpath() { echo "Z:$1" | sed 's#/#\\#g'; }
+appdata="$work/profile/AppData/Roaming"
+docs="$work/profile/Documents"
+cfg="$appdata/Vintrel/Kelmora/config.json"
+
+fail() {
+  echo "e2e: $*" >&2
+  [ -f "$cfg" ] && { echo "config.json:" >&2; cat "$cfg" >&2; }
+  exit 1
+}
+
+# The program's own environment comes from the registry under Wine; a process started by
+# cmd inherits cmd's, so the private folders are set there.
+start() {
+  "$wine64" cmd /c "set APPDATA=$(winpath "$appdata")&& set USERPROFILE=$(winpath "$work/profile")&& $(winpath "$exe") $*" &
+  app=$!
+}
+
+# waits for a window whose title matches $1; prints its id
+window() {
+  local w=""
+  for _ in $(seq 1 120); do
+    w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
+waitfile() {
+  for _ in $(seq 1 40); do
+    [ -f "$1" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+stop() {
+  "$wine64" "$(winpath "$probe")" close >/dev/null 2>&1 || true
+  for _ in $(seq 1 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.25; done
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=""
+}
+
+# 1. a fresh start; Ctrl+S saves the project into Documents\Kelmora
+start
+w=$(window "Kelmora — составление расписания") || fail "the main window did not appear"
+sleep 1
+xdotool mousemove --window "$w" 600 400 click 1
+sleep 0.5
+xdotool key --clearmodifiers ctrl+s
+project="$docs/Kelmora/Расписание.kmr"
+waitfile "$project" || fail "Ctrl+S wrote no $project"
+grep -q '"school"' "$project" || fail "the project file has no school"
+window "^Расписание — Kelmora$" >/dev/null || fail "the title did not follow the saved file"
+
+# 2. a theme switch through setTheme is written at once
+"$wine64" "$(winpath "$probe")" theme 11 || fail "kel_probe theme failed"
+for _ in $(seq 1 20); do grep -q '"theme": 11' "$cfg" 2>/dev/null && break; sleep 0.25; done
+grep -q '"theme": 11' "$cfg" || fail "config.json does not hold theme 11"
+grep -q 'Расписание.kmr' "$cfg" || fail "config.json does not remember the saved project"
+stop
+
+# 3. the saved file named on the command line opens (no last project to fall back on)
+rm -f "$cfg"
+start "$(winpath "$project")"
+window "^Расписание — Kelmora$" >/dev/null || fail "the project named on the command line did not open"
+stop
+echo "e2e: ok"

@@ -1,0 +1,20 @@
+# The window tests run the real application: they need the pages too.
+if(WIN32 AND TARGET test_shell_window)
+  target_link_libraries(test_shell_window PRIVATE kel_pages)
+endif()
+
+# kel_probe (beside the real program) and the end-to-end run of Kelmora.exe under wine64,
+# with xdotool as the user. Windows builds that can run (win64) only.
+if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  add_executable(kel_probe ${CMAKE_CURRENT_LIST_DIR}/probe_win.cpp)
+  target_compile_options(kel_probe PRIVATE -municode)
+  target_link_options(kel_probe PRIVATE -municode)
+  target_link_libraries(kel_probe PRIVATE kel_shell kel_kit)
+  if(TARGET Kelmora)
+    add_test(NAME kelmora_e2e
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e.sh $<TARGET_FILE:Kelmora> $<TARGET_FILE:kel_probe>)
+    set_tests_properties(kelmora_e2e PROPERTIES TIMEOUT 300)
+    # both show a window titled Kelmora and drive it; never at the same time
+    set_tests_properties(kelmora_e2e test_shell_window PROPERTIES RESOURCE_LOCK kelmora_main_window)
+  endif()
+endif()

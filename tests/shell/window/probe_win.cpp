@@ -1,0 +1,50 @@
+// kel_probe: a helper for the end-to-end test and scripts/run, run beside the real Kelmora.exe.
+//   kel_probe tab N     prints the client point "x y" at the middle of tab N, measured with
+//                       the program's own fonts at the screen's DPI
+//   kel_probe theme N   asks the running program to switch to theme N (setTheme)
+//   kel_probe close     asks it to close (WM_CLOSE)
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "kit/gfx_win.h"
+#include "shell/app_win.h"
+#include "shell/header.h"
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace kel;
+  if (argc == 2 && std::wcscmp(argv[1], L"close") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    if (w) ::PostMessageW(w, WM_CLOSE, 0, 0);
+    return w ? 0 : 1;
+  }
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close\n");
+    return 2;
+  }
+  int n = int(std::wcstol(argv[2], nullptr, 10));
+  if (std::wcscmp(argv[1], L"tab") == 0) {
+    if (n < 0 || n >= kTabCount) return 2;
+    ::SetProcessDPIAware();
+    HDC sdc = ::GetDC(nullptr);
+    dpi = std::max(96, ::GetDeviceCaps(sdc, LOGPIXELSY));
+    ::ReleaseDC(nullptr, sdc);
+    initFonts();
+    std::vector<int> widths;
+    for (const char* name : tabNames) widths.push_back(textWidth(nullptr, fontBold, name));
+    std::vector<int> x = calcTabs(widths, dpi);
+    std::printf("%d %d\n", (x[n] + x[n + 1]) / 2, headH(dpi) + tabH(dpi) / 2);
+    return 0;
+  }
+  if (std::wcscmp(argv[1], L"theme") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    if (!w) {
+      std::fprintf(stderr, "kel_probe: no Kelmora window\n");
+      return 1;
+    }
+    ::SendMessageW(w, wmSetTheme, WPARAM(n), 0);
+    return 0;
+  }
+  return 2;
+}

@@ -1,0 +1,366 @@
+// The application with its real main window under Wine: start-up, opening, the autosave on
+// real timers, the first save, the settings file, a demo solve on the worker, the refusals
+// while it runs, closing after a failed save, and what the window paints and hit-tests.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "kit/gfx_win.h"
+#include "model/demo.h"
+#include "model/fsio.h"
+#include "model/text.h"
+#include "pages/page_about_win.h"
+#include "pages/pages_win.h"
+#include "shell/app_win.h"
+#include "shell/config.h"
+#include "shell/modal_recorder_win.h"
+#include "shell/names.h"
+#include "support/testutil.h"
+
+namespace kel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t msSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// The real file system, with every project write recorded and writes that can be made to fail.
+struct WatchFS : FileSys {
+  FileSys& real = realFileSys();
+  std::vector<std::pair<std::string, Clock::time_point>> writes;
+  bool failWrites = false;
+
+  FileData read(const std::string& p) override { return real.read(p); }
+  Error writeAtomic(const std::string& p, std::string_view data) override {
+    writes.push_back({p, Clock::now()});
+    if (failWrites) return "Нет места на диске";
+    return real.writeAtomic(p, data);
+  }
+  bool exists(const std::string& p) override { return real.exists(p); }
+  Error makeDirs(const std::string& p) override { return real.makeDirs(p); }
+  int projectWrites() const {
+    int n = 0;
+    for (auto& w : writes) n += endsWith(w.first, ".kmr");
+    return n;
+  }
+};
+
+struct StartState {
+  RECT rect{};
+  bool zoomed = true;
+  std::string title;
+  int cur = -2;
+};
+StartState atStart;
+
+// Runs the message loop's dispatching for ms milliseconds, or until done() holds; every posted
+// message on its way is shown to onMsg first.
+void pump(int ms, const std::function<bool()>& done = {}, const std::function<void(const MSG&)>& onMsg = {}) {
+  auto start = Clock::now();
+  for (;;) {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (onMsg) onMsg(m);
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    if (done && done()) return;
+    int64_t left = ms - msSince(start);
+    if (left <= 0) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<int64_t>(left, 20)), QS_ALLINPUT);
+  }
+}
+
+class Window : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    startUp({}, makePages);
+    pump(300);
+    GetWindowRect(app.hwnd, &atStart.rect);
+    atStart.zoomed = IsZoomed(app.hwnd);
+    atStart.title = GetText(app.hwnd);
+    atStart.cur = app.cur;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(IsWindow(app.hwnd));
+    ASSERT_FALSE(app.solving);
+    app.fs = &watch;
+    app.setStatus("");
+  }
+  void TearDown() override {
+    app.fs = &realFileSys();
+    pump(50);
+  }
+  // A fresh project without file, saved nowhere yet.
+  static void freshProject() {
+    ProjectP p = NewProject();
+    p->Normalize();
+    app.setProject(p, "");
+  }
+  WatchFS watch;
+  test::TempDir tmp;
+};
+
+TEST_F(Window, StartsCentredOnTheScreenWithItsTitleAndTheHomePage) {
+  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 800);
+  ASSERT_EQ(dpi, 96);
+  EXPECT_EQ(atStart.rect.left, 32);
+  EXPECT_EQ(atStart.rect.top, 26);
+  EXPECT_EQ(atStart.rect.right, 1248);
+  EXPECT_EQ(atStart.rect.bottom, 746);
+  EXPECT_FALSE(atStart.zoomed);
+  EXPECT_EQ(atStart.title, "Kelmora — составление расписания");
+  EXPECT_EQ(atStart.cur, pageHome);
+  EXPECT_TRUE(IsWindowVisible(app.hwnd));
+  wchar_t cls[32] = {};
+  GetClassNameW(app.hwnd, cls, 32);
+  EXPECT_STREQ(cls, L"KelmoraMain");
+  EXPECT_TRUE(GetWindowLongW(app.hwnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+  // the tabs were measured with the bold font: the first starts at 8 and is 46 wider than its caption
+  EXPECT_EQ(app.tabX[0], 8);
+  EXPECT_EQ(app.tabX[1] - app.tabX[0], 46 + textWidth(nullptr, fontBold, "Главная"));
+}
+
+TEST_F(Window, AProjectNamedOnTheCommandLineOpens) {
+  ProjectP demo = DemoProject();
+  std::string file = tmp.path("Лицей.KMR");
+  ASSERT_TRUE(demo->Save(file).empty());
+  // given relative to the current folder, as a shell would
+  ASSERT_TRUE(SetCurrentDirectoryW(widen(tmp.path("")).c_str()));
+  app.openAtStart({"Лицей.KMR"});
+  EXPECT_EQ(app.proj->School, demo->School);
+  EXPECT_EQ(app.path, file);
+  EXPECT_EQ(GetText(app.hwnd), "Лицей — Kelmora");
+  EXPECT_EQ(app.cfg.Recent.front(), file);
+
+  app.openAtStart({tmp.path("missing.kmr")});  // silent, the project stays
+  EXPECT_EQ(app.path, file);
+  SetCurrentDirectoryW(L"C:\\");
+}
+
+TEST_F(Window, ThreeChangesHalfASecondApartAreSavedOnce) {
+  std::string file = tmp.path("Автосохранение.kmr");
+  ProjectP p = NewProject();
+  p->Normalize();
+  app.setProject(p, file);
+  watch.writes.clear();
+
+  Clock::time_point last;
+  for (int i = 0; i < 3; i++) {
+    if (i) pump(500);
+    app.changed();
+    last = Clock::now();
+  }
+  pump(2500);
+  ASSERT_EQ(watch.projectWrites(), 1);
+  int64_t after = std::chrono::duration_cast<std::chrono::milliseconds>(watch.writes[0].second - last).count();
+  EXPECT_GE(after, 1150);
+  EXPECT_LE(after, 1800);
+  EXPECT_FALSE(app.dirty);
+  EXPECT_TRUE(fileExists(file));
+}
+
+TEST_F(Window, AProjectWithoutFileIsSavedAsРасписаниеInTheWorkFolder) {
+  freshProject();
+  std::string dir = app.workDir();
+  std::string expect = joinPath(dir, "Расписание.kmr");
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::path(widen(expect)), ec);
+  EXPECT_EQ(GetText(app.hwnd), "Kelmora — составление расписания");
+
+  // Ctrl+S as the message loop decides it
+  EXPECT_TRUE(app.onLoopKey(WM_KEYDOWN, 'S', true));
+  EXPECT_EQ(app.path, expect);
+  EXPECT_TRUE(fileExists(expect));
+  EXPECT_EQ(GetText(app.hwnd), "Расписание — Kelmora");
+  EXPECT_EQ(app.status, "Сохранено: " + expect);
+  EXPECT_EQ(app.cfg.Last, expect);
+}
+
+TEST_F(Window, SetThemeWritesTheSettingsFile) {
+  std::string cfgPath = joinPath(appDataDir(), "config.json");
+  app.setTheme(11);
+  EXPECT_EQ(themeIndex, 11);
+  Config c;
+  FileData f = readFile(cfgPath);
+  ASSERT_TRUE(f.err.empty()) << f.err;
+  ASSERT_TRUE(decodeConfig(f.data, c));
+  EXPECT_EQ(c.Theme, 11);
+  EXPECT_TRUE(c.Orange);
+  pump(100);  // paints the New Year header
+
+  // the same through the window's own message
+  SendMessageW(app.hwnd, wmSetTheme, 10, 0);
+  EXPECT_EQ(themeIndex, 10);
+  ASSERT_TRUE(decodeConfig(readFile(cfgPath).data, c));
+  EXPECT_EQ(c.Theme, 10);
+}
+
+TEST_F(Window, ADemoSolveEndsOnceAndReportsItsResult) {
+  ModalRecorder rec;  // answers Yes to the data-error question, if the demo has errors
+  app.loadDemo();
+  app.proj->CalcSec = 1;
+  app.switchPage(pageHome);
+  int doneOk = 0, doneFailed = 0, progress = 0;
+  auto watchMsgs = [&](const MSG& m) {
+    if (m.hwnd != app.hwnd) return;
+    if (m.message == wmSolveDone) (m.wParam == 0 ? doneOk : doneFailed)++;
+    if (m.message == wmSolveProgress) progress++;
+  };
+  auto start = Clock::now();
+  app.startSolve(true);
+  ASSERT_TRUE(app.solving);
+  for (auto& b : rec.boxes) EXPECT_TRUE(startsWith(b.text, "В данных есть ошибки: ")) << b.text;
+
+  // while it runs: other pages, the file commands and a second solve are refused
+  app.switchPage(pageAbout);
+  EXPECT_EQ(app.cur, pageHome);
+  EXPECT_EQ(app.status, "Дождитесь окончания составления или нажмите «Остановить»");
+  EXPECT_TRUE(app.statusE);
+  rec.dialogAnswer = "C:\\never.kmr";
+  app.open();
+  app.saveAs();
+  EXPECT_TRUE(rec.dialogs.empty());
+  app.startSolve(true);
+  EXPECT_EQ(app.currentStatus(0).text.rfind("Идёт составление расписания… ", 0), 0u);
+  // the header buttons do not react
+  std::array<Area, 2> btns = app.headButtons();
+  EXPECT_EQ(headBtnHit(btns, app.solving, btns[0].x + 2, btns[0].y + 2, dpi), -1);
+
+  pump(15000, [] { return !app.solving; }, watchMsgs);
+  ASSERT_FALSE(app.solving) << "the solve did not end";
+  EXPECT_LT(msSince(start), 6000);
+  pump(400, {}, watchMsgs);
+  EXPECT_EQ(doneOk, 1);
+  EXPECT_EQ(doneFailed, 0);
+  EXPECT_GE(progress, 1);
+  EXPECT_TRUE(startsWith(app.status, "Готово: расставлено ") || startsWith(app.status, "Не удалось расставить "))
+      << app.status;
+  ASSERT_TRUE(app.sv);
+  EXPECT_EQ(app.svVer, app.dataVer);
+  EXPECT_FALSE(app.proj->Lessons.empty());
+  EXPECT_TRUE(app.dirty);  // the autosave is armed
+  EXPECT_EQ(app.solver(), app.sv);
+
+  app.switchPage(pageAbout);  // allowed again
+  EXPECT_EQ(app.cur, pageAbout);
+}
+
+TEST_F(Window, ClosingAfterAFailedSaveAsksAndNoKeepsTheWindow) {
+  freshProject();
+  app.changed();
+  watch.failWrites = true;
+  ModalRecorder rec;
+  rec.boxAnswer = IDNO;
+  SendMessageW(app.hwnd, WM_CLOSE, 0, 0);
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].text, "Не удалось сохранить расписание. Всё равно закрыть программу?");
+  EXPECT_EQ(rec.boxes[0].caption, "Kelmora");
+  EXPECT_EQ(rec.boxes[0].flags, UINT(MB_YESNO | MB_ICONWARNING));
+  EXPECT_EQ(rec.boxes[0].owner, app.hwnd);
+  EXPECT_TRUE(IsWindow(app.hwnd));
+  EXPECT_TRUE(app.dirty);
+  EXPECT_TRUE(startsWith(app.status, "Не удалось сохранить: ")) << app.status;
+
+  // replacing the project asks the same question, and No keeps it
+  app.loadDemo();
+  ASSERT_EQ(rec.boxes.size(), 2u);
+  EXPECT_EQ(rec.boxes[1].text, rec.boxes[0].text);
+  EXPECT_TRUE(app.proj->Classes.empty());
+  watch.failWrites = false;
+  app.flushSave();
+}
+
+TEST_F(Window, TabsAndTheAboutPageAnswerTheMouse) {
+  app.switchPage(pageHome);
+  int y = headH(dpi) + tabH(dpi) / 2;
+  int x = (app.tabX[6] + app.tabX[7]) / 2;
+  SendMessageW(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ASSERT_EQ(app.cur, pageAbout);
+  Area r = app.contentRect();
+  EXPECT_EQ(r.y, 106);
+
+  // the School tab opens the School page shown last
+  app.switchPage(pageTeachers);
+  EXPECT_EQ(app.contentRect().y, 160);
+  app.switchPage(pageHome);
+  SendMessageW(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((app.tabX[1] + app.tabX[2]) / 2, y));
+  EXPECT_EQ(app.cur, pageTeachers);
+  app.switchPage(pageAbout);
+
+  // the e-mail link: a press 10 pixels into the value column of its row
+  auto* about = static_cast<AboutPage*>(app.page(pageAbout));
+  UpdateWindow(app.hwnd);
+  InvalidateRect(app.hwnd, nullptr, FALSE);
+  UpdateWindow(app.hwnd);  // a paint records the rows
+  ASSERT_GT(about->mailY, 0);
+  ModalRecorder rec;
+  int v = about->rx + 150;
+  SendMessageW(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(v + 10, about->mailY + 5));
+  SendMessageW(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(v + 10, about->linkY + 5));
+  SendMessageW(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(v + 270, about->mailY + 5));
+  ASSERT_EQ(rec.opened.size(), 2u);
+  EXPECT_EQ(rec.opened[0], mailLink());
+  EXPECT_EQ(rec.opened[1], siteLink());
+  EXPECT_TRUE(startsWith(rec.opened[0], "mailto:"));
+  EXPECT_TRUE(startsWith(rec.opened[1], "https://"));
+  EXPECT_TRUE(app.wantsHand(v + 10, about->mailY + 5));
+  EXPECT_FALSE(app.wantsHand(v + 10, about->mailY + 2 * 30 + 5));  // the "Версия:" row
+}
+
+TEST_F(Window, TheHandShowsOnlyForTheMainWindowItself) {
+  app.switchPage(pageHome);
+  POINT p{(app.tabX[2] + app.tabX[3]) / 2, headH(dpi) + tabH(dpi) / 2};
+  ClientToScreen(app.hwnd, &p);
+  SetCursorPos(p.x, p.y);
+  pump(50);
+  HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, app.hwnd, nullptr, nullptr, nullptr);
+  SetCursor(curArrow);
+  SendMessageW(app.hwnd, WM_SETCURSOR, WPARAM(child), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), curHand);
+  EXPECT_EQ(SendMessageW(app.hwnd, WM_SETCURSOR, WPARAM(app.hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+  EXPECT_EQ(GetCursor(), curHand);
+  DestroyWindow(child);
+}
+
+// The painted window: the header gradient, the active tab's underline, the School segment bar
+// and the About page's cards, into an off-screen picture.
+TEST_F(Window, PaintsTheHeaderTabsSegmentsAndPage) {
+  int w = 0, h = 0;
+  app.sysClientSize(w, h);
+  app.switchPage(pageClasses);
+  {
+    Canvas c(w, h);
+    app.paint(c.dc(), w, h);
+    EXPECT_EQ(c.pixel(2, 30), colAccent);        // the gradient starts in the accent colour
+    EXPECT_EQ(c.pixel(w - 2, 30), colAccent2);   // and ends in the second one
+    EXPECT_EQ(c.pixel(5, 90), colCardBg);        // the tab bar
+    EXPECT_EQ(c.pixel(5, 105), colLine);         // its last row
+    int ux = (app.tabX[1] + app.tabX[2]) / 2;    // "Школа" is active for the classes page
+    EXPECT_EQ(c.pixel(ux, 104), colAccent);
+    EXPECT_EQ(c.pixel(w - 20, 130), colPageBg);  // the segment bar's band
+    EXPECT_EQ(c.pixel(w / 2, h - 5), colPageBg);
+    c.savePng(KEL_BUILD_DIR "/window-classes.png");
+  }
+  app.switchPage(pageAbout);
+  {
+    Canvas c(w, h);
+    app.paint(c.dc(), w, h);
+    auto* about = static_cast<AboutPage*>(app.page(pageAbout));
+    EXPECT_EQ(c.pixel(about->lx + 5, about->cy + 200), 0xFFFFFFu);  // the left card
+    Area tile = aboutPaint(*about, dpi).tile;
+    EXPECT_NE(c.pixel(tile.x + 3, tile.y + tile.h / 2), 0xFFFFFFu);  // the logo tile
+    c.savePng(KEL_BUILD_DIR "/window-about.png");
+  }
+}
+
+}  // namespace
+}  // namespace kel
