@@ -4,6 +4,8 @@
 
 #include "kit/gfx_win.h"
 #include "model/fsio.h"
+#include "kit/kit_setup_win.h"
+#include "shell/appdata_scope_win.h"
 #include "shell/modal_recorder_win.h"
 #include "shell/safe_win.h"
 
@@ -11,12 +13,7 @@ namespace kel {
 namespace {
 
 struct Draw : testing::Test {
-  void SetUp() override {
-    initGdiplus();
-    dpi = 96;
-    applyTheme(10);
-    if (!fontUI) initFonts();
-  }
+  void SetUp() override { kitTestSetup(); }
 };
 
 int channelDiff(uint32_t a, uint32_t b) {
@@ -242,20 +239,9 @@ TEST_F(Draw, EmptyClientAreaStillGetsABitmap) {
   DestroyWindow(h);
 }
 
-std::string envW(const wchar_t* name) {
-  wchar_t buf[1024];
-  DWORD n = GetEnvironmentVariableW(name, buf, 1024);
-  return n && n < 1024 ? fromW(std::wstring_view(buf, n)) : std::string();
-}
-
 TEST_F(Draw, AFailedPaintIsLoggedOnceAndNotRepeated) {
-  std::string savedAppData = envW(L"APPDATA");
-  wchar_t tmp[MAX_PATH];
-  GetTempPathW(MAX_PATH, tmp);
-  std::string root = joinPath(fromW(tmp), "kel-test-paint-" + std::to_string(GetCurrentProcessId()));
-  SetEnvironmentVariableW(L"APPDATA", widen(root).c_str());
-  std::string log = joinPath(joinPath(joinPath(root, "Vintrel"), "Kelmora"), "error.log");
-  removeFile(log);
+  AppDataScope scope("paint");
+  std::string log = scope.log();
   ModalRecorder rec;
   resetPanicOnce();
 
@@ -281,7 +267,6 @@ TEST_F(Draw, AFailedPaintIsLoggedOnceAndNotRepeated) {
   pump();
   EXPECT_EQ(paints, 2);
   DestroyWindow(h);
-  SetEnvironmentVariableW(L"APPDATA", savedAppData.empty() ? nullptr : widen(savedAppData).c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/icons_win.h"
+#include "kit/kit_setup_win.h"
 #include "kit/newyear_win.h"
 #include "model/fsio.h"
 
@@ -10,12 +11,7 @@ namespace kel {
 namespace {
 
 struct IconDraw : testing::Test {
-  void SetUp() override {
-    initGdiplus();
-    dpi = 96;
-    applyTheme(10);
-    if (!fontUI) initFonts();
-  }
+  void SetUp() override { kitTestSetup(); }
 };
 
 bool dark(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128; }

@@ -4,35 +4,13 @@
 
 #include "model/fsio.h"
 #include "model/text.h"
+#include "shell/appdata_scope_win.h"
 #include "shell/modal_recorder_win.h"
 #include "shell/safe_win.h"
 #include "shell/win32_win.h"
 
 namespace kel {
 namespace {
-
-std::string envW(const wchar_t* name) {
-  wchar_t buf[1024];
-  DWORD n = GetEnvironmentVariableW(name, buf, 1024);
-  return n && n < 1024 ? fromW(std::wstring_view(buf, n)) : std::string();
-}
-
-// Points APPDATA at a fresh folder for one test and puts it back afterwards.
-struct AppDataScope {
-  std::string saved = envW(L"APPDATA");
-  bool had = !saved.empty();
-  std::string root;
-  explicit AppDataScope(const std::string& name) {
-    wchar_t tmp[MAX_PATH];
-    GetTempPathW(MAX_PATH, tmp);
-    root = joinPath(fromW(tmp), "kel-test-" + name + "-" + std::to_string(GetCurrentProcessId()));
-    makeDirs(root);
-    SetEnvironmentVariableW(L"APPDATA", widen(root).c_str());
-    removeFile(log());
-  }
-  ~AppDataScope() { SetEnvironmentVariableW(L"APPDATA", had ? widen(saved).c_str() : nullptr); }
-  std::string log() const { return joinPath(joinPath(joinPath(root, "Vintrel"), "Kelmora"), "error.log"); }
-};
 
 int countRecords(const std::string& log) {
   std::string data = readFile(log).data;
@@ -141,7 +119,7 @@ TEST(Calls, FileDialogCutsALongInitialName) {
 TEST(Folders, AppDataUnderAppDataOrTemp) {
   AppDataScope scope("appdata");
   std::string dir = appDataDir();
-  EXPECT_EQ(dir, joinPath(joinPath(scope.root, "Vintrel"), "Kelmora"));
+  EXPECT_EQ(dir, scope.dir());
   EXPECT_TRUE(dirExists(dir));
   SetEnvironmentVariableW(L"APPDATA", L"");
   wchar_t tmp[MAX_PATH];
