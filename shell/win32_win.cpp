@@ -11,6 +11,7 @@ namespace kel {
 
 HINSTANCE hInst = nullptr;
 HCURSOR curArrow = nullptr;
+HCURSOR curHand = nullptr;
 HWND mainWnd = nullptr;
 
 std::string fromW(const wchar_t* s) { return s ? narrow(std::wstring_view(s)) : std::string(); }

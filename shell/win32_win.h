@@ -26,6 +26,8 @@ namespace kel {
 // both fall back to the process's own when unset).
 extern HINSTANCE hInst;
 extern HCURSOR curArrow;
+// The hand cursor over whatever a click acts on (start-up loads it).
+extern HCURSOR curHand;
 // The owner of every message box (the main window once it exists).
 extern HWND mainWnd;
 
