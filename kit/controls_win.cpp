@@ -24,8 +24,8 @@ static void postCommand(HWND parent, int id, HWND from) {
 }
 
 static HCURSOR handCursor() {
-  static HCURSOR c = LoadCursorW(nullptr, IDC_HAND);
-  return c;
+  if (!curHand) curHand = LoadCursorW(nullptr, IDC_HAND);
+  return curHand;
 }
 
 // One buffered paint of a control that has paint(hdc, w, h).

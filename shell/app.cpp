@@ -10,8 +10,6 @@ namespace kel {
 const char* const kProjectFilter = "Расписание Kelmora (*.kmr)|*.kmr|Все файлы (*.*)|*.*";
 const char* const kRefuseWhileSolving = "Дождитесь окончания составления или нажмите «Остановить»";
 const char* const kCloseQuestion = "Не удалось сохранить расписание. Всё равно закрыть программу?";
-const char* const kReplaceQuestion =
-    "Не удалось сохранить расписание. Всё равно закрыть его? Несохранённые изменения пропадут.";
 
 // ---- start-up ----
 
@@ -112,6 +110,7 @@ void AppCore::setProject(ProjectP p, const std::string& file) {
   dirty = false;
   saveErr.clear();
   dataVer++;
+  sv.reset();
   rememberPending = false;
   if (!path.empty()) remember(path);
   updateTitle();
@@ -179,7 +178,7 @@ bool AppCore::saveNow(bool announce) {
 
 bool AppCore::flushSave() { return !dirty || saveNow(false); }
 
-bool AppCore::flushOrAsk() { return flushSave() || sysMsgBox(kReplaceQuestion, BoxStyle::WarnQuestion); }
+bool AppCore::flushOrAsk() { return flushSave() || sysMsgBox(kCloseQuestion, BoxStyle::WarnQuestion); }
 
 void AppCore::open() {
   if (solving || !flushOrAsk()) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "solver/solver.h"
 #include "shell/config.h"
 #include "shell/filesys.h"
 #include "shell/header.h"
@@ -35,8 +36,8 @@ struct FileDialogSpec {
 
 extern const char* const kProjectFilter;      // "Расписание Kelmora (*.kmr)|*.kmr|Все файлы (*.*)|*.*"
 extern const char* const kRefuseWhileSolving; // switchPage's refusal during a solve
-extern const char* const kCloseQuestion;      // closing after a failed save
-extern const char* const kReplaceQuestion;    // replacing the project after a failed save
+// Closing, or replacing the project, after a failed save.
+extern const char* const kCloseQuestion;
 
 class AppCore {
  public:
@@ -57,6 +58,9 @@ class AppCore {
   std::string saveErr;
   bool solving = false;
   std::atomic<int32_t> stop{0};
+  // The cached solver and the data version it was built at; dropped by setProject.
+  SolverP sv;
+  int svVer = 0;
 
   FileSys* fs = &realFileSys();
   ConfigFile cfgFile;
@@ -92,8 +96,8 @@ class AppCore {
   bool saveNow(bool announce);
   // Saves a dirty project; true when nothing is left unsaved.
   bool flushSave();
-  // flushSave, and when it fails the warning question whether to drop the changes; false
-  // keeps the current project.
+  // flushSave, and when it fails the closing question (warning Yes/No); false keeps the
+  // current project.
   bool flushOrAsk();
   void open();
   void saveAs();

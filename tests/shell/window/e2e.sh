@@ -13,17 +13,45 @@ export WINEDEBUG=-all
 unset KEL_TEST_NO_MODAL
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kel-e2e.XXXXXX")
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/profile/AppData/Roaming"
 winpath() { echo "Z:$1" | sed 's#/#\\#g'; }
 appdata="$work/profile/AppData/Roaming"
 docs="$work/profile/Documents"
 cfg="$appdata/Vintrel/Kelmora/config.json"
+mkdir -p "$appdata" "$docs"
+app=""
+
+# Documents comes from the prefix's shell folders, whatever the environment says: point them
+# at the private folder for this run and put them back afterwards.
+folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer'
+regset() { "$wine64" reg add "$folders\\$1" /v Personal /t "$2" /d "$3" /f >/dev/null 2>&1; }
+saved_shell=$("$wine64" reg query "$folders\\Shell Folders" /v Personal 2>/dev/null |
+  sed -n 's/.*REG_SZ[[:space:]]*//p' | tr -d '\r')
+regset "User Shell Folders" REG_EXPAND_SZ "$(winpath "$docs")"
+regset "Shell Folders" REG_SZ "$(winpath "$docs")"
+
+probe() { "$wine64" "$(winpath "$probe")" "$@"; }
+
+# Closes the program (it saves a dirty project), else ends it.
+stop() {
+  [ -n "$app" ] || return 0
+  probe close >/dev/null 2>&1 || true
+  for _ in $(seq 1 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$app" 2>/dev/null; then
+    probe kill >/dev/null 2>&1 || true
+    sleep 0.5
+    kill "$app" 2>/dev/null || true
+  fi
+  wait "$app" 2>/dev/null || true
+  app=""
+}
+
+cleanup() {
+  stop
+  regset "User Shell Folders" REG_EXPAND_SZ '%USERPROFILE%\Documents' || true
+  [ -n "$saved_shell" ] && regset "Shell Folders" REG_SZ "$saved_shell" || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() {
   echo "e2e: $*" >&2
@@ -31,60 +59,56 @@ fail() {
   exit 1
 }
 
-# The program's own environment comes from the registry under Wine; a process started by
-# cmd inherits cmd's, so the private folders are set there.
+# Wine gives a process started from Unix the environment of the prefix's registry; one started
+# by cmd inherits cmd's, so the private settings folder is set there.
 start() {
-  "$wine64" cmd /c "set APPDATA=$(winpath "$appdata")&& set USERPROFILE=$(winpath "$work/profile")&& $(winpath "$exe") $*" &
+  "$wine64" cmd /c "set APPDATA=$(winpath "$appdata")&& $(winpath "$exe") $*" </dev/null >/dev/null 2>&1 &
   app=$!
 }
 
-# waits for a window whose title matches $1; prints its id
+# Waits for a window whose title matches $1; prints its id.
 window() {
   local w=""
   for _ in $(seq 1 120); do
     w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$app" 2>/dev/null || return 1
     sleep 0.5
   done
   return 1
 }
 
 waitfile() {
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 20); do
     [ -f "$1" ] && return 0
     sleep 0.25
   done
   return 1
 }
 
-stop() {
-  "$wine64" "$(winpath "$probe")" close >/dev/null 2>&1 || true
-  for _ in $(seq 1 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.25; done
-  kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
-  app=""
-}
-
-# 1. a fresh start; Ctrl+S saves the project into Documents\Kelmora
+# 1. A fresh start; Ctrl+S saves the project into Documents\Kelmora at once.
 start
 w=$(window "Kelmora — составление расписания") || fail "the main window did not appear"
 sleep 1
-xdotool mousemove --window "$w" 600 400 click 1
-sleep 0.5
-xdotool key --clearmodifiers ctrl+s
 project="$docs/Kelmora/Расписание.kmr"
-waitfile "$project" || fail "Ctrl+S wrote no $project"
+for _ in 1 2 3; do
+  xdotool mousemove --window "$w" 600 400 click 1
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+s
+  waitfile "$project" && break
+done
+[ -f "$project" ] || fail "Ctrl+S wrote no $project"
 grep -q '"school"' "$project" || fail "the project file has no school"
 window "^Расписание — Kelmora$" >/dev/null || fail "the title did not follow the saved file"
 
-# 2. a theme switch through setTheme is written at once
-"$wine64" "$(winpath "$probe")" theme 11 || fail "kel_probe theme failed"
+# 2. A theme switch through setTheme is written at once.
+probe theme 11 || fail "kel_probe theme failed"
 for _ in $(seq 1 20); do grep -q '"theme": 11' "$cfg" 2>/dev/null && break; sleep 0.25; done
 grep -q '"theme": 11' "$cfg" || fail "config.json does not hold theme 11"
 grep -q 'Расписание.kmr' "$cfg" || fail "config.json does not remember the saved project"
 stop
 
-# 3. the saved file named on the command line opens (no last project to fall back on)
+# 3. The saved file named on the command line opens (no last project to fall back on).
 rm -f "$cfg"
 start "$(winpath "$project")"
 window "^Расписание — Kelmora$" >/dev/null || fail "the project named on the command line did not open"

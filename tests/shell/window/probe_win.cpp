@@ -3,6 +3,7 @@
 //                       the program's own fonts at the screen's DPI
 //   kel_probe theme N   asks the running program to switch to theme N (setTheme)
 //   kel_probe close     asks it to close (WM_CLOSE)
+//   kel_probe kill      ends its process
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -18,6 +19,16 @@ int wmain(int argc, wchar_t** argv) {
     HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
     if (w) ::PostMessageW(w, WM_CLOSE, 0, 0);
     return w ? 0 : 1;
+  }
+  if (argc == 2 && std::wcscmp(argv[1], L"kill") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    DWORD pid = 0;
+    if (w) ::GetWindowThreadProcessId(w, &pid);
+    HANDLE h = pid ? ::OpenProcess(PROCESS_TERMINATE, FALSE, pid) : nullptr;
+    if (!h) return 1;
+    ::TerminateProcess(h, 1);
+    ::CloseHandle(h);
+    return 0;
   }
   if (argc != 3) {
     std::fprintf(stderr, "usage: kel_probe tab N | theme N | close\n");

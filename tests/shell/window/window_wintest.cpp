@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -48,6 +49,13 @@ struct WatchFS : FileSys {
     return n;
   }
 };
+
+// Colours equal to within a few steps per channel (gradients end between pixels).
+bool closeTo(uint32_t a, uint32_t b) {
+  for (int sh = 0; sh < 24; sh += 8)
+    if (std::abs(int((a >> sh) & 0xFF) - int((b >> sh) & 0xFF)) > 3) return false;
+  return true;
+}
 
 struct StartState {
   RECT rect{};
@@ -340,8 +348,8 @@ TEST_F(Window, PaintsTheHeaderTabsSegmentsAndPage) {
   {
     Canvas c(w, h);
     app.paint(c.dc(), w, h);
-    EXPECT_EQ(c.pixel(2, 30), colAccent);        // the gradient starts in the accent colour
-    EXPECT_EQ(c.pixel(w - 2, 30), colAccent2);   // and ends in the second one
+    EXPECT_TRUE(closeTo(c.pixel(1, 30), colAccent));       // the gradient starts in the accent colour
+    EXPECT_TRUE(closeTo(c.pixel(w - 2, 30), colAccent2));  // and ends in the second one
     EXPECT_EQ(c.pixel(5, 90), colCardBg);        // the tab bar
     EXPECT_EQ(c.pixel(5, 105), colLine);         // its last row
     int ux = (app.tabX[1] + app.tabX[2]) / 2;    // "Школа" is active for the classes page

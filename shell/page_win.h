@@ -1,0 +1,70 @@
+// The interface through which the main window drives its ten pages, and `base`, the part
+// every page type starts with: its rectangle, its child controls and the default operations.
+// A page has no window of its own: its controls are children of the main window and it paints
+// into the main window's buffer below the header and tabs.
+#pragma once
+#include <vector>
+
+#include "shell/win32_win.h"
+
+namespace kel {
+
+// The answer of Notify: the result word, and whether the page handled the notification.
+struct NotifyResult {
+  LRESULT result = 0;
+  bool handled = false;
+};
+
+class Page {
+ public:
+  virtual ~Page() = default;
+  // A left-button press off the tabs, segments and header buttons.
+  virtual bool Click(int x, int y) = 0;
+  // Every WM_COMMAND of the main window except IDCANCEL (Enter arrives as id 1 with the
+  // focused control).
+  virtual bool Command(int id, int code, HWND ctl) = 0;
+  // Once at start-up, in page order: make the controls as children of parent.
+  virtual void Create(HWND parent) = 0;
+  // The cursor over the page: true shows the hand.
+  virtual bool Hand(int x, int y) = 0;
+  virtual void Layout(int x, int y, int w, int h) = 0;
+  // Every WM_NOTIFY that is not a list view's custom draw.
+  virtual NotifyResult Notify(NMHDR* hdr, LPARAM lp) = 0;
+  // Inside the main window's buffered paint, after the header and the bars.
+  virtual void Paint(HDC hdc) = 0;
+  // Whenever the page is shown, and after the project or the timetable changed under it.
+  virtual void Refresh() = 0;
+  virtual void Show(bool show) = 0;
+};
+
+struct base : Page {
+  int x = 0, y = 0, w = 0, h = 0;  // stored by Layout
+  std::vector<HWND> ctrls;         // shown and hidden with the page
+
+  void keep(HWND c) { ctrls.push_back(c); }
+  void keepAll(const std::vector<HWND>& cs) { ctrls.insert(ctrls.end(), cs.begin(), cs.end()); }
+  void setRect(int px, int py, int pw, int ph) {
+    x = px;
+    y = py;
+    w = pw;
+    h = ph;
+  }
+
+  void Show(bool show) override {
+    for (HWND c : ctrls) ShowWin(c, show);
+  }
+  bool Click(int, int) override { return false; }
+  bool Hand(int, int) override { return false; }
+  NotifyResult Notify(NMHDR*, LPARAM) override { return {}; }
+};
+
+// A page with nothing on it yet: it paints nothing and answers nothing.
+struct EmptyPage : base {
+  bool Command(int, int, HWND) override { return false; }
+  void Create(HWND) override {}
+  void Layout(int px, int py, int pw, int ph) override { setRect(px, py, pw, ph); }
+  void Paint(HDC) override {}
+  void Refresh() override {}
+};
+
+}  // namespace kel
