@@ -2,6 +2,8 @@
 // a round of move verdicts, and loading and saving a large school.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -33,20 +35,37 @@ SolverP fresh(int which, uint64_t seed) {
   return sv;
 }
 
-// Annealing steps per second over a 3-second run (greedy start excluded).
+// A clock that moves on by 1 ms at each reading, so a run makes a fixed number of steps
+// (512 per reading) with the temperature falling as in a real run.
+struct VirtualClock final : Clock {
+  int64_t now = 0;
+  int64_t nowNs() override { return now += 1'000'000; }
+};
+
+double threadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Annealing steps per second of CPU time over a whole cooling of 5000 readings (2.56 million
+// steps), the greedy start excluded.
 void BM_AnnealSteps(benchmark::State& st) {
   const int which = int(st.range(0));
-  double steps = 0, ns = 0;
+  double steps = 0, secs = 0;
   for (auto _ : st) {
     auto sv = fresh(which, 7);
-    sv->Run(3'000'000'000, true, nullptr, nullptr);
+    sv->greedy();
+    VirtualClock clock;
+    const double t0 = threadSeconds();
+    sv->Run(5'000'000'000, false, nullptr, nullptr, &clock);
+    secs += threadSeconds() - t0;
     steps += double(sv->runInfo.steps);
-    ns += double(sv->runInfo.elapsedNs);
   }
-  st.counters["steps_per_s"] = steps / (ns / 1e9);
+  st.counters["steps_per_s"] = steps / secs;
   st.SetLabel(schoolName(which));
 }
-BENCHMARK(BM_AnnealSteps)->Arg(0)->Arg(44)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnealSteps)->Arg(0)->Arg(44)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_Greedy(benchmark::State& st) {
   const int which = int(st.range(0));
@@ -87,7 +106,7 @@ void BM_Quality(benchmark::State& st) {
       win.push_back(s.Windows);
       gaps.push_back(s.ClassGaps);
       cost.push_back(sv->cur);
-      zero.push_back(sv->runInfo.firstZeroNs < 0 ? -1 : sv->runInfo.firstZeroNs / 1'000'000);
+      zero.push_back(sv->runInfo.firstZeroNs < 0 ? -1 : sv->runInfo.firstZeroNs / 1000);
       std::string bad = sv->CheckInvariants();
       if (!bad.empty()) st.SkipWithError(bad.c_str());
     }
@@ -96,8 +115,9 @@ void BM_Quality(benchmark::State& st) {
   st.counters["windows"] = median(win);
   st.counters["gaps"] = median(gaps);
   st.counters["cost"] = median(cost);
-  st.counters["zero_ms"] = median(zero);
-  st.counters["zero_ms_max"] = double(*std::max_element(zero.begin(), zero.end()));
+  // microseconds until the best timetable first had every block placed (-1: never)
+  st.counters["zero_us"] = median(zero);
+  st.counters["zero_us_max"] = double(*std::max_element(zero.begin(), zero.end()));
   st.SetLabel(schoolName(which));
 }
 BENCHMARK(BM_Quality)

@@ -55,7 +55,7 @@ std::string Solver::CheckInvariants() const {
       continue;
     }
     if (!structOK(int(i), u.d, u.p)) pr.add("block ", i, " at a closed or impossible place");
-    if (u.d >= D || u.p < 0 || u.p + u.ln > NP) continue;
+    if (u.d >= D || u.p < 0 || u.p > NP - u.ln) continue;
     for (int k = 0; k < u.ln; k++) {
       const size_t slot = size_t(u.d) * NP + u.p + k;
       const size_t ci = size_t(u.c) * SL + slot;
@@ -92,7 +92,7 @@ std::string Solver::CheckInvariants() const {
   if (unpl != unplHours) pr.add("unplHours ", unplHours, " want ", unpl);
 
   std::vector<int64_t> cDayW(size_t(nc) * D), tDayW(size_t(nt) * D), cMaskW(size_t(nc) * D),
-      cWMaskW(size_t(nc) * D), tMaskW(size_t(nt) * D), cSubW(size_t(nc) * D);
+      cWMaskW(size_t(nc) * D), tMaskW(size_t(nt) * D), cSubW(size_t(nc) * D), cMultiW(size_t(nc) * D);
   for (int c = 0; c < nc; c++)
     for (int d = 0; d < D; d++)
       for (int p = 0; p < NP; p++) {
@@ -113,9 +113,11 @@ std::string Solver::CheckInvariants() const {
   for (int c = 0; c < nc; c++) {
     if (cWide[size_t(c)]) continue;
     for (size_t k = 0; k < clsSubj[size_t(c)].size(); k++)
-      for (int d = 0; d < D; d++)
-        if (csDayW[(size_t(c) * ns + clsSubj[size_t(c)][k]) * D + d] > 0)
-          cSubW[size_t(c) * D + d] |= int64_t(1) << k;
+      for (int d = 0; d < D; d++) {
+        const int64_t n = csDayW[(size_t(c) * ns + clsSubj[size_t(c)][k]) * D + d];
+        if (n > 0) cSubW[size_t(c) * D + d] |= int64_t(1) << k;
+        if (n > 1) cMultiW[size_t(c) * D + d] |= int64_t(1) << k;
+      }
   }
   compare(pr, "cDay", cDay, cDayW);
   compare(pr, "tDay", tDay, tDayW);
@@ -123,11 +125,12 @@ std::string Solver::CheckInvariants() const {
   compare(pr, "cWMask", cWMask, cWMaskW);
   compare(pr, "tMask", tMask, tMaskW);
   {
-    std::vector<int64_t> have(cSubMask.begin(), cSubMask.end());
+    std::vector<int64_t> have(cSubMask.begin(), cSubMask.end()), multi(cMulti.begin(), cMulti.end());
     for (int c = 0; c < nc; c++)
       if (cWide[size_t(c)])
-        for (int d = 0; d < D; d++) have[size_t(c) * D + d] = 0;
+        for (int d = 0; d < D; d++) have[size_t(c) * D + d] = multi[size_t(c) * D + d] = 0;
     compare(pr, "cSubMask", have, cSubW);
+    compare(pr, "cMulti", multi, cMultiW);
   }
 
   auto lists = [&](const char* name, const SlotLists& sl, std::vector<std::vector<int32_t>>& want) {

@@ -1,21 +1,16 @@
 // The cost of a timetable: one term per class-day and per teacher-day, and 4000 per
 // unplaced hour.
-#include <bit>
 #include <cmath>
 
+#include "solver/bits.h"
 #include "solver/solver.h"
 
 namespace kel {
 
-namespace {
-inline int lowBit(uint32_t m) { return std::countr_zero(m); }
-inline int highBit(uint32_t m) { return 31 - std::countl_zero(m); }
-}  // namespace
-
-double Solver::classDayCost(int c, int d) const {
+double Solver::classDayOwn(int c, int d) const {
   const size_t key = size_t(c) * D + d;
   const uint32_t mask = cMask[key];
-  const int n = std::popcount(mask);
+  const int n = cDay[key];
   double cost = 8.0 * std::abs(n - cAvgCnt[c]);
   int64_t dayRules = 0;
   int64_t subjRules = 0;
@@ -36,7 +31,7 @@ double Solver::classDayCost(int c, int d) const {
         if (o.gm > m) m = o.gm;
         groups |= 1u << o.g;
       }
-      const int k = std::popcount(groups);
+      const int k = bitCount(groups);
       if (k < m) dayRules += 12 * (m - k);
     }
     // repeated subjects: for each period the longest block of the subject starting there
@@ -46,8 +41,10 @@ double Solver::classDayCost(int c, int d) const {
     };
     Start st[14 * 8];
     int ns_ = 0;
+    const bool wide = cWide[c];
+    const uint64_t multi = wide ? ~uint64_t(0) : cMulti[key];
     const size_t sdBase = size_t(c) * ns;
-    for (uint32_t occ = mask; occ; occ &= occ - 1) {
+    for (uint32_t occ = multi ? mask : 0; occ; occ &= occ - 1) {
       const int k = lowBit(occ);
       const size_t idx = base + k;
       const int32_t* a = cSlot.data(idx);
@@ -56,7 +53,8 @@ double Solver::classDayCost(int c, int d) const {
       for (size_t x = 0; x < len; x++) {
         const int32_t j = a[x];
         const unit& o = U[j];
-        if (o.p != k || csDay[(sdBase + o.s) * D + d] <= 1) continue;
+        if (o.p != k) continue;
+        if (wide ? csDay[(sdBase + o.s) * D + d] <= 1 : !((multi >> uLocal[j]) & 1)) continue;
         int y = from;
         while (y < ns_ && st[y].s != o.s) y++;
         if (y == ns_) {
@@ -79,26 +77,28 @@ double Solver::classDayCost(int c, int d) const {
   cost += double(dayRules);
   cost += 1.6 * std::abs(cDiff(c, d) - cTarget[key]);
   cost += double(subjRules);
-  if (d + 1 < D) {
-    int pairs = 0;
-    if (!cWide[c]) {
-      pairs = std::popcount(cSubMask[key] & cSubMask[key + 1] & cLight[c]);
-    } else {
-      const size_t sdBase = size_t(c) * ns;
-      for (int s : clsSubj[c])
-        if (csHours[sdBase + s] <= double(D / 2) && csDay[(sdBase + s) * D + d] > 0 &&
-            csDay[(sdBase + s) * D + d + 1] > 0)
-          pairs++;
-    }
-    cost += double(5 * pairs);
-  }
   return cost;
 }
+
+int Solver::classDayPairs(int c, int d) const {
+  if (d + 1 >= D) return 0;
+  const size_t key = size_t(c) * D + d;
+  if (!cWide[c]) return bitCount64(cSubMask[key] & cSubMask[key + 1] & cLight[c]);
+  int pairs = 0;
+  const size_t sdBase = size_t(c) * ns;
+  for (int s : clsSubj[c])
+    if (csHours[sdBase + s] <= double(D / 2) && csDay[(sdBase + s) * D + d] > 0 &&
+        csDay[(sdBase + s) * D + d + 1] > 0)
+      pairs++;
+  return pairs;
+}
+
+double Solver::classDayCost(int c, int d) const { return classDayOwn(c, d) + double(5 * classDayPairs(c, d)); }
 
 Solver::DayFigures Solver::teacherDay(int t, int d) const {
   const uint32_t mask = tMask[size_t(t) * D + d];
   if (!mask) return {};
-  const int n = std::popcount(mask);
+  const int n = tDay[size_t(t) * D + d];
   return {n, highBit(mask) - lowBit(mask) - n + 1};
 }
 
@@ -107,13 +107,13 @@ double Solver::teacherDayCost(int t, int d) const {
   const uint32_t mask = tMask[key];
   int n = 0, w = 0;
   if (mask) {
-    n = std::popcount(mask);
+    n = tDay[key];
     w = highBit(mask) - lowBit(mask) - n + 1;
   }
   double cost = wWin * w;
   if (tNoGap[t]) cost += 140.0 * w;
   if (d == tMeth[t]) cost += 70.0 * n;
-  cost += 45.0 * std::popcount(mask & tAvMask[key]);
+  cost += 45.0 * bitCount(mask & tAvMask[key]);
   const double avg = tAvg[t];
   if (avg > 0) {
     cost += 3.0 * std::abs(n - avg);
@@ -139,13 +139,20 @@ double Solver::setCost() const {
 }
 
 void Solver::addCD(int d, int c) {
-  auto add = [&](int32_t key) {
+  // the day itself, and the day before, whose cost looks at this day's subjects
+  auto add = [&](int32_t key, bool direct) {
     for (int x = 0; x < cdN; x++)
-      if (cdS[x] == key) return;
-    if (cdN < int(std::size(cdS))) cdS[cdN++] = key;
+      if (cdS[x] == key) {
+        cdDirect[x] |= direct;
+        return;
+      }
+    if (cdN < int(std::size(cdS))) {
+      cdDirect[cdN] = direct;
+      cdS[cdN++] = key;
+    }
   };
-  add(c * D + d);
-  if (d >= 1) add(c * D + d - 1);
+  add(c * D + d, true);
+  if (d >= 1) add(c * D + d - 1, false);
 }
 
 void Solver::addTD(int t, int d) {

@@ -1,5 +1,5 @@
 // Move verdicts with their reasons, the statistics and the unmet teacher wishes.
-#include <bit>
+#include "solver/bits.h"
 
 #include "solver/solver.h"
 
@@ -45,7 +45,7 @@ void Solver::judge(int i, int d, int p, Judged& out) {
   out.res = MoveResult{};
   auto blocked = [&](std::string why) { out.res = {moveBlocked, std::move(why)}; };
   if (d == u.d && p == u.p) return blocked("");
-  if (d < 0 || d >= D || p < 0 || p + u.ln > NP) return blocked("Урок не помещается в сетку");
+  if (d < 0 || d >= D || p < 0 || p > NP - u.ln) return blocked("Урок не помещается в сетку");
   if (p + u.ln > dayPer[size_t(d)])
     return blocked(std::string(dayNames[d]) + ": в этот день только " + itoa(dayPer[size_t(d)]) +
                    " уроков (Настройки)");
@@ -180,15 +180,14 @@ SolverStats Solver::Stats() const {
     int w = TeacherWindows(t);
     st.Windows += w;
     for (int d = 0; d < D; d++)
-      st.Unmet += std::popcount(uint32_t(tMask[size_t(t) * D + d] & tAvMask[size_t(t) * D + d]));
+      st.Unmet += bitCount(uint32_t(tMask[size_t(t) * D + d] & tAvMask[size_t(t) * D + d]));
     if (tMeth[size_t(t)] >= 0 && tDay[size_t(t) * D + tMeth[size_t(t)]] > 0) st.Unmet++;
     if (tNoGap[size_t(t)] && w > 0) st.Unmet++;
   }
   for (size_t k = 0; k < cMask.size(); k++) {
     const uint32_t m = cMask[k];
     if (!m) continue;
-    const int n = std::popcount(m);
-    st.ClassGaps += (31 - std::countl_zero(m)) - std::countr_zero(m) - n + 1;
+    st.ClassGaps += highBit(m) - lowBit(m) - bitCount(m) + 1;
   }
   return st;
 }

@@ -117,7 +117,10 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
   double before;
   if (cached) {
     before = 4000.0 * double(unplHours + lostHours);
-    for (int x = 0; x < cdN; x++) before += cdCache[size_t(cdS[x])];
+    for (int x = 0; x < cdN; x++) {
+      const size_t k = size_t(cdS[x]);
+      before += cdOwn[k] + double(5 * cdPairs[k]);
+    }
     for (int x = 0; x < tdN; x++) before += tdCache[size_t(tdS[x])];
   } else {
     before = setCost();
@@ -140,8 +143,10 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
 
   double after = 4000.0 * double(unplHours + lostHours);
   for (int x = 0; x < cdN; x++) {
-    newCd[x] = classDayCost(cdS[x] / D, cdS[x] % D);
-    after += newCd[x];
+    const int c = cdS[x] / D, dd = cdS[x] % D;
+    newOwn[x] = (cached && !cdDirect[x]) ? cdOwn[size_t(cdS[x])] : classDayOwn(c, dd);
+    newPairs[x] = classDayPairs(c, dd);
+    after += newOwn[x] + double(5 * newPairs[x]);
   }
   for (int x = 0; x < tdN; x++) {
     newTd[x] = teacherDayCost(tdS[x] / D, tdS[x] % D);
@@ -161,7 +166,10 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
   }
   cur += delta;
   if (cached) {
-    for (int x = 0; x < cdN; x++) cdCache[size_t(cdS[x])] = newCd[x];
+    for (int x = 0; x < cdN; x++) {
+      cdOwn[size_t(cdS[x])] = newOwn[x];
+      cdPairs[size_t(cdS[x])] = newPairs[x];
+    }
     for (int x = 0; x < tdN; x++) tdCache[size_t(tdS[x])] = newTd[x];
   }
   return true;
@@ -193,10 +201,14 @@ void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
   std::vector<int32_t> movedList;
   movedList.reserve(nu);
 
-  cdCache.resize(size_t(nc) * D);
+  cdOwn.resize(size_t(nc) * D);
+  cdPairs.resize(size_t(nc) * D);
   tdCache.resize(size_t(nt) * D);
   for (int c = 0; c < nc; c++)
-    for (int d = 0; d < D; d++) cdCache[size_t(c) * D + d] = classDayCost(c, d);
+    for (int d = 0; d < D; d++) {
+      cdOwn[size_t(c) * D + d] = classDayOwn(c, d);
+      cdPairs[size_t(c) * D + d] = classDayPairs(c, d);
+    }
   for (int t = 0; t < nt; t++)
     for (int d = 0; d < D; d++) tdCache[size_t(t) * D + d] = teacherDayCost(t, d);
 
@@ -274,7 +286,8 @@ void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
   for (size_t i = 0; i < nu; i++)
     if (snapD[i] >= 0) place(int(i), snapD[i], snapP[i]);
   cur = TotalCost();
-  cdCache.clear();
+  cdOwn.clear();
+  cdPairs.clear();
   tdCache.clear();
 
   if (reportProgress) {

@@ -237,6 +237,7 @@ SolverP NewSolver(const ProjectP& project) {
   S.cWMask.assign(size_t(nc) * D, 0);
   S.tMask.assign(size_t(nt) * D, 0);
   S.cSubMask.assign(size_t(nc) * D, 0);
+  S.cMulti.assign(size_t(nc) * D, 0);
   {
     // A class slot holds at most one block per group (8) or one whole-class block, a
     // teacher slot one block, a room slot at most its capacity.
@@ -288,7 +289,7 @@ const unit& Solver::at(int i) const {
 
 bool Solver::structOK(int i, int d, int p) const {
   const unit& u = U[i];
-  if (d < 0 || d >= D || p < 0 || p < cStart[u.c] || p + u.ln > NP) return false;
+  if (d < 0 || d >= D || p < 0 || p < cStart[u.c] || p > NP - u.ln) return false;
   const int slot = d * NP + p;
   const uint8_t* cb = &cBusy[size_t(u.c) * SL + slot];
   const uint8_t* tb = u.t >= 0 ? &tBusy[size_t(u.t) * SL + slot] : nullptr;
@@ -357,8 +358,14 @@ void Solver::place(int i, int d, int p) {
   }
   cDiff840[cdk] += uDiff840[i];
   sCnt[sIdx(u.c, u.g, u.s, d)] += uint16_t(u.ln);
-  if (csDay[(size_t(u.c) * ns + u.s) * D + d]++ == 0 && uLocal[i] != 255)
-    cSubMask[cdk] |= uint64_t(1) << uLocal[i];
+  const uint16_t nsd = ++csDay[(size_t(u.c) * ns + u.s) * D + d];
+  if (uLocal[i] != 255) {
+    if (nsd == 1) {
+      cSubMask[cdk] |= uint64_t(1) << uLocal[i];
+    } else if (nsd == 2) {
+      cMulti[cdk] |= uint64_t(1) << uLocal[i];
+    }
+  }
   unplHours -= u.ln;
 }
 
@@ -397,8 +404,14 @@ void Solver::unplace(int i) {
   }
   cDiff840[cdk] -= uDiff840[i];
   sCnt[sIdx(u.c, u.g, u.s, d)] -= uint16_t(u.ln);
-  if (--csDay[(size_t(u.c) * ns + u.s) * D + d] == 0 && uLocal[i] != 255)
-    cSubMask[cdk] &= ~(uint64_t(1) << uLocal[i]);
+  const uint16_t nsd = --csDay[(size_t(u.c) * ns + u.s) * D + d];
+  if (uLocal[i] != 255) {
+    if (nsd == 0) {
+      cSubMask[cdk] &= ~(uint64_t(1) << uLocal[i]);
+    } else if (nsd == 1) {
+      cMulti[cdk] &= ~(uint64_t(1) << uLocal[i]);
+    }
+  }
   unplHours += u.ln;
   u.d = -1;
   u.p = -1;

@@ -180,6 +180,7 @@ struct Solver {
   hist histLog[3];
   int histN = 0;
   int32_t cdS[16];
+  uint8_t cdDirect[16];  // the class-day itself changed (else only the next day did)
   int cdN = 0;
   int32_t tdS[16];
   int tdN = 0;
@@ -190,6 +191,7 @@ struct Solver {
   std::vector<uint16_t> tMask;   // nt × D: periods with a lesson of the teacher
   std::vector<uint16_t> tAvMask; // nt × D: avoided periods (fixed)
   std::vector<uint64_t> cSubMask;  // nc × D: local subjects (position in clsSubj) present
+  std::vector<uint64_t> cMulti;    // nc × D: local subjects with more than one block
   std::vector<uint64_t> cLight;    // per class: local subjects of few weekly hours
   std::vector<uint8_t> cWide;      // class with more than 64 subjects: no subject masks
   std::vector<uint8_t> uLocal;     // per block: position of its subject in clsSubj (255: none)
@@ -208,7 +210,9 @@ struct Solver {
   bool conflicts(int i, int d, int p, std::vector<int32_t>& buf) const;
 
   // ---- cost ----
-  double classDayCost(int c, int d) const;
+  double classDayCost(int c, int d) const;  // classDayOwn + 5 × classDayPairs
+  double classDayOwn(int c, int d) const;   // every term but the next-day one
+  int classDayPairs(int c, int d) const;    // light subjects on this day and the next
   double teacherDayCost(int t, int d) const;
   struct DayFigures {
     int lessons = 0;
@@ -271,9 +275,12 @@ struct Solver {
   void judge(int i, int d, int p, Judged& out);
   const unit& at(int i) const;
 
-  // Day costs of the current state while Run anneals.
-  std::vector<double> cdCache, tdCache;
-  double newCd[16], newTd[16];
+  // Day costs of the current state while Run anneals: class-days as their own part and
+  // next-day pairs, so that a day whose next day changed needs only its pairs again.
+  std::vector<double> cdOwn, tdCache;
+  std::vector<int32_t> cdPairs;
+  double newOwn[16], newTd[16];
+  int32_t newPairs[16];
   // scratch of the queries
   std::vector<int32_t> qBuf;
   std::vector<int32_t> qSave;

@@ -229,6 +229,7 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
   struct TeacherPlan {
     int spec;
     int hours = 0;
+    int daysNeeded = 0;  // days the busiest subject needs at its daily limit
   };
   std::vector<TeacherPlan> teachers;
   for (int s = 0; s < kSpec; s++) {
@@ -274,6 +275,17 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
     }
   }
 
+  for (int c = 0; c < classes; c++)
+    for (size_t x = 0; x < plan[c].size(); x++) {
+      const Line& ln = plan[c][x];
+      const int need = (ln.hours + kSubjects[ln.subj].maxPerDay - 1) / kSubjects[ln.subj].maxPerDay;
+      for (int b : lineBundle[c][x])
+        if (b >= 0) {
+          int& dn = teachers[size_t(bundles[size_t(b)].teacher)].daysNeeded;
+          dn = std::max(dn, need);
+        }
+    }
+
   // Gyms of capacity 2, shared by the physical-education teachers.
   int peHours = 0;
   for (const TeacherPlan& t : teachers)
@@ -312,8 +324,8 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
       p.Rooms.push_back(r);
       th->Room = r->ID;
     }
-    // a few closed days and wishes
-    if (teachers[t].hours <= 20 && rng.below(100) < 12) {
+    // a few closed days (where every subject still fits into four days) and wishes
+    if (teachers[t].hours <= 20 && teachers[t].daysNeeded <= days - 1 && rng.below(100) < 12) {
       int d = rng.below(days);
       for (int k = 0; k < 14; k++) th->Busy[size_t(BusyIdx(d, k))] = true;
     }

@@ -225,6 +225,7 @@ TEST(SolverBlocks, StoredLessonsComeBack) {
   s.lesson(l, 1, 0, 1, true);  // closed for the teacher: stays unplaced, unpinned
   s.lesson(l, 2, 3, 1, false);
   s.lesson(l, 3, 3, 2, false);  // no double in this load
+  s.lesson(l, 0, INT32_MAX, 1, false);  // a hand-edited file
   auto sv = s.solver();
   auto b = blocksOf(*sv, l);
   ASSERT_EQ(b.size(), 3u);
@@ -234,6 +235,8 @@ TEST(SolverBlocks, StoredLessonsComeBack) {
   EXPECT_FALSE(sv->U[b[1]].pin);
   EXPECT_EQ(sv->U[b[2]].d, 2);
   EXPECT_EQ(sv->U[b[2]].p, 3);
+  EXPECT_FALSE(sv->canPlace(b[1], 0, INT32_MAX));
+  EXPECT_FALSE(sv->canPlace(b[1], INT32_MAX, 0));
   EXPECT_FALSE(sv->U[b[2]].pin);
   auto ls = sv->Lessons();
   ASSERT_EQ(ls.size(), 2u);

@@ -109,7 +109,9 @@ TEST(SolverRun, FreshKeepsPinnedAndImproveKeepsThePlacement) {
   again->greedy();
   auto after = places(*again);
   for (size_t i = 0; i < after.size(); i++)
-    if (int(i) != moved) EXPECT_EQ(after[i], before[i]) << i;
+    if (int(i) != moved) {
+      EXPECT_EQ(after[i], before[i]) << i;
+    }
   EXPECT_GE(again->U[moved].d, 0);
 
   // fresh: the pinned block stays, the rest is placed anew
@@ -290,8 +292,9 @@ TEST(SolverInvariants, RandomSequences) {
       case 3: {
         sv->cur = sv->TotalCost();
         const double before = sv->cur;
-        if (sv->tryMove(i, d, per, r.below(2) ? 50.0 : 0.0, buf))
+        if (sv->tryMove(i, d, per, r.below(2) ? 50.0 : 0.0, buf)) {
           ASSERT_NEAR(sv->cur - before, sv->TotalCost() - before, 1e-6) << k;
+        }
         break;
       }
       case 4: {
@@ -309,7 +312,9 @@ TEST(SolverInvariants, RandomSequences) {
         if (sv->U[i].d >= 0) sv->SetPin(i, r.below(5) == 0);
         break;
     }
-    if (k % 100 == 99) ASSERT_EQ(sv->CheckInvariants(), "") << "after step " << k;
+    if (k % 100 == 99) {
+      ASSERT_EQ(sv->CheckInvariants(), "") << "after step " << k;
+    }
   }
   StepClock clock(50'000);
   sv->Run(100'000'000, false, nullptr, nullptr, &clock);
