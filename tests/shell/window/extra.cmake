@@ -1,6 +1,12 @@
 # The window tests run the real application: they need the pages too.
 if(WIN32 AND TARGET test_shell_window)
-  target_link_libraries(test_shell_window PRIVATE kel_pages)
+  target_link_libraries(test_shell_window PRIVATE kel_pages kel_icon_res)
+endif()
+
+# The product's resources in the built executable (any Windows build).
+if(WIN32 AND TARGET Kelmora)
+  add_test(NAME kelmora_resources
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources.sh $<TARGET_FILE:Kelmora> ${CMAKE_OBJDUMP})
 endif()
 
 # kel_probe (beside the real program) and the end-to-end run of Kelmora.exe under wine64,

@@ -31,7 +31,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close\n");
+    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close | kill\n");
     return 2;
   }
   int n = int(std::wcstol(argv[2], nullptr, 10));

@@ -132,6 +132,8 @@ TEST_F(Window, StartsCentredOnTheScreenWithItsTitleAndTheHomePage) {
   GetClassNameW(app.hwnd, cls, 32);
   EXPECT_STREQ(cls, L"KelmoraMain");
   EXPECT_TRUE(GetWindowLongW(app.hwnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+  EXPECT_TRUE(GetClassLongPtrW(app.hwnd, GCLP_HICON));  // the large and the small window icon
+  EXPECT_TRUE(GetClassLongPtrW(app.hwnd, GCLP_HICONSM));
   // the tabs were measured with the bold font: the first starts at 8 and is 46 wider than its caption
   EXPECT_EQ(app.tabX[0], 8);
   EXPECT_EQ(app.tabX[1] - app.tabX[0], 46 + textWidth(nullptr, fontBold, "Главная"));
