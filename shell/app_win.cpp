@@ -82,8 +82,8 @@ bool App::sysMsgBox(const std::string& text, BoxStyle style) {
   return MsgBox(text, flags) == IDYES;
 }
 
-// The dialog may move the process's current folder; it is put back, so nothing is ever saved
-// relative to a folder the user happened to browse.
+// The dialogs ask not to move the process's current folder, but the open dialog may ignore
+// that: the folder is put back, so nothing is ever resolved against a folder the user browsed.
 std::string App::sysFileDialog(const FileDialogSpec& d) {
   wchar_t saved[MAX_PATH + 1] = {};
   DWORD n = ::GetCurrentDirectoryW(MAX_PATH + 1, saved);

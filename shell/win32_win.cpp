@@ -88,7 +88,8 @@ std::string fileDialog(HWND owner, bool save, std::string_view title, std::strin
   ofn.lpstrInitialDir = reinterpret_cast<const wchar_t*>(dir.c_str());
   ofn.lpstrTitle = reinterpret_cast<const wchar_t*>(ttl.c_str());
   ofn.lpstrDefExt = reinterpret_cast<const wchar_t*>(ext.c_str());
-  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+  // OFN_NOCHANGEDIR: browsing never moves the process's current folder
+  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
               (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   BOOL ok;
   Seams& sm = seams();

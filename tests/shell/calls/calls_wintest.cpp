@@ -101,11 +101,11 @@ TEST(Calls, FileDialogRecord) {
   EXPECT_EQ(s.filterIndex, 1u);
   EXPECT_EQ(s.maxFile, 1024u);
   EXPECT_EQ(s.structSize, sizeof(OPENFILENAMEW));
-  EXPECT_EQ(s.flags, DWORD(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+  EXPECT_EQ(s.flags, DWORD(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT));
   EXPECT_EQ(s.filter, std::u16string(u"Расписание Kelmora (*.kmr)\0*.kmr\0Все файлы (*.*)\0*.*\0\0", 54));
   const auto& o = rec.dialogs[1];
   EXPECT_FALSE(o.save);
-  EXPECT_EQ(o.flags, DWORD(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST));
+  EXPECT_EQ(o.flags, DWORD(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST));
   EXPECT_EQ(o.filter, std::u16string(u"Книга Excel (*.xlsx)\0*.xlsx\0\0", 29));
 }
 
