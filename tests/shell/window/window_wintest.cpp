@@ -341,6 +341,102 @@ TEST_F(Window, TheHandShowsOnlyForTheMainWindowItself) {
   DestroyWindow(child);
 }
 
+// A page that writes down what the main window asks of it.
+struct RecordingPage : EmptyPage {
+  std::vector<std::string> calls;
+  HWND lastCtl = nullptr;
+  bool hand = false;
+  bool Command(int id, int code, HWND ctl) override {
+    calls.push_back("command " + itoa(id) + " " + itoa(code));
+    lastCtl = ctl;
+    return true;
+  }
+  void Layout(int px, int py, int pw, int ph) override {
+    EmptyPage::Layout(px, py, pw, ph);
+    calls.push_back("layout " + itoa(px) + " " + itoa(py) + " " + itoa(pw) + " " + itoa(ph));
+  }
+  void Refresh() override { calls.push_back("refresh"); }
+  void Show(bool on) override { calls.push_back(on ? "show" : "hide"); }
+  bool Click(int px, int py) override {
+    calls.push_back("click " + itoa(px) + " " + itoa(py));
+    return true;
+  }
+  bool Hand(int, int) override { return hand; }
+  NotifyResult Notify(NMHDR* hdr, LPARAM) override {
+    calls.push_back("notify " + itoa(int(hdr->code)));
+    return {42, hdr->code == 7u};
+  }
+};
+
+TEST_F(Window, MessagesReachTheCurrentPage) {
+  ModalRecorder modal;  // cancels the file dialog of the header button
+  app.switchPage(pageHome);
+  auto rec = std::make_unique<RecordingPage>();
+  RecordingPage* page = rec.get();
+  std::unique_ptr<Page> saved = std::move(app.pages[pageHome]);
+  app.pages[pageHome] = std::move(rec);
+
+  HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 300, 100, 20, app.hwnd,
+                              nullptr, nullptr, nullptr);
+  SetFocus(edit);
+  pump(50);
+  page->calls.clear();  // the edit's own focus notification
+  SendMessageW(app.hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);  // Esc: dropped
+  SendMessageW(app.hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);      // Enter: command 1, the focused control
+  EXPECT_EQ(page->lastCtl, edit);
+  SendMessageW(app.hwnd, WM_COMMAND, MAKEWPARAM(1005, 1), LPARAM(edit));
+  NMHDR n{edit, 1005, 7};
+  EXPECT_EQ(SendMessageW(app.hwnd, WM_NOTIFY, 1005, LPARAM(&n)), 42);
+  n.code = 8;  // not handled: the default answer
+  EXPECT_EQ(SendMessageW(app.hwnd, WM_NOTIFY, 1005, LPARAM(&n)), 0);
+  SendMessageW(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 400));
+  std::array<Area, 2> btns = app.headButtons();
+  SendMessageW(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(btns[1].x + 5, btns[1].y + 5));  // a header button
+  EXPECT_EQ(page->calls, (std::vector<std::string>{"command 1 0", "command 1005 1", "notify 7", "notify 8",
+                                                   "click 300 400"}));
+  ASSERT_EQ(modal.dialogs.size(), 1u);
+  EXPECT_EQ(modal.dialogs[0].title, "Сохранить копию расписания");
+  EXPECT_TRUE(modal.dialogs[0].save);
+  EXPECT_TRUE(modal.dialogs[0].flags & OFN_NOCHANGEDIR);
+  page->hand = true;
+  EXPECT_TRUE(app.wantsHand(300, 400));
+
+  // a resize lays the page out in the rectangle below the bands
+  page->calls.clear();
+  int w = 0, h = 0;
+  app.sysClientSize(w, h);
+  SendMessageW(app.hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
+  ASSERT_FALSE(page->calls.empty());
+  EXPECT_EQ(page->calls.back(), "layout 0 106 " + itoa(w) + " " + itoa(h - 106));
+
+  // progress of a solve refreshes the schedule page only while it is current
+  page->calls.clear();
+  SendMessageW(app.hwnd, wmSolveProgress, 0, 0);
+  EXPECT_TRUE(page->calls.empty());
+
+  DestroyWindow(edit);
+  app.switchPage(pageAbout);
+  EXPECT_EQ(page->calls.back(), "hide");
+  app.pages[pageHome] = std::move(saved);
+}
+
+TEST_F(Window, AMinimisedWindowLaysThePageOutWithNothingToShow) {
+  app.switchPage(pageAbout);
+  ShowWindow(app.hwnd, SW_MINIMIZE);
+  pump(200);
+  Area r = app.contentRect();
+  auto* about = static_cast<AboutPage*>(app.page(pageAbout));
+  if (IsIconic(app.hwnd)) {
+    EXPECT_EQ(r.w, 0);
+    EXPECT_LT(r.h, 0);
+    EXPECT_EQ(about->w, 0);
+  }
+  ShowWindow(app.hwnd, SW_RESTORE);
+  pump(200);
+  EXPECT_EQ(about->w, app.contentRect().w);
+  EXPECT_GT(about->w, 0);
+}
+
 // The painted window: the header gradient, the active tab's underline, the School segment bar
 // and the About page's cards, into an off-screen picture.
 TEST_F(Window, PaintsTheHeaderTabsSegmentsAndPage) {
