@@ -468,5 +468,26 @@ TEST_F(Window, PaintsTheHeaderTabsSegmentsAndPage) {
   }
 }
 
+// Last, since it ends the window: closing during a solve stops it, ends the message loop at
+// once, saves, and the process goes on to its end with the worker detached.
+TEST_F(Window, ClosingDuringASolveEndsTheLoopWithoutWaiting) {
+  ModalRecorder rec;
+  app.loadDemo();
+  app.proj->CalcSec = 60;
+  app.startSolve(true);
+  ASSERT_TRUE(app.solving);
+  pump(300);
+  app.changed();
+  auto t0 = Clock::now();
+  PostMessageW(app.hwnd, WM_CLOSE, 0, 0);
+  messageLoop();  // until WM_QUIT
+  EXPECT_LT(msSince(t0), 5000);  // Wine takes about 2 s to destroy a top-level window here
+  EXPECT_FALSE(IsWindow(app.hwnd));
+  EXPECT_EQ(app.stop.load(), 1);
+  EXPECT_FALSE(app.dirty);  // saved on closing
+  finishRun();
+  EXPECT_TRUE(fileExists(app.path));
+}
+
 }  // namespace
 }  // namespace kel
