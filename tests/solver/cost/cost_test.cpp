@@ -211,3 +211,29 @@ TEST(SolverCost, TouchedDays) {
   EXPECT_EQ(std::vector<int32_t>(sv->cdS, sv->cdS + sv->cdN), (std::vector<int32_t>{7, 6, 5, 0}));
   EXPECT_EQ(std::vector<int32_t>(sv->tdS, sv->tdS + sv->tdN), std::vector<int32_t>{8});
 }
+
+// A class with more subjects than the day masks hold takes the long way; the figures agree.
+TEST(SolverCost, ClassWithManySubjects) {
+  School s(5, 14);
+  auto c = s.cls("10А");
+  std::vector<LoadP> l;
+  for (int k = 0; k < 70; k++) {
+    auto subj = s.subject("S" + std::to_string(k), 1 + k % 13, 2);
+    l.push_back(s.load(c, subj, nullptr, k % 3 == 0 ? 1 : 2, 0, k % 5 == 1 ? 1 + k % 2 : 0, k % 5 == 1 ? 2 : 0));
+  }
+  auto sv = s.solver(3);
+  ASSERT_TRUE(sv->cWide[0]);
+  Rng r(5);
+  for (int k = 0; k < 4000; k++) {
+    int i = r.below(int(sv->U.size())), d = r.below(5), p = r.below(14);
+    if (sv->U[i].d < 0 && sv->canPlace(i, d, p)) {
+      sv->place(i, d, p);
+    } else if (r.below(3) == 0) {
+      sv->unplace(i);
+    }
+    if (k % 500 == 499) {
+      ASSERT_EQ(sv->CheckInvariants(), "") << k;
+    }
+  }
+  EXPECT_GT(sv->U.size() - size_t(sv->unplHours), 20u);
+}
