@@ -227,6 +227,16 @@ void pump() {
   }
 }
 
+// Pumps until no paint has come for a while: the display server's own expose events arrive
+// late, and other tests' windows on the shared display come and go.
+void settle() {
+  for (int i = 0; i < 40; ++i) {
+    int before = paints;
+    pump();
+    if (paints == before) return;
+  }
+}
+
 TEST_F(Draw, EmptyClientAreaStillGetsABitmap) {
   regClass<paintProc>(L"KelTestPaint", 0);
   HWND h = createWin(0, L"KelTestPaint", "", WS_POPUP, 0, 0, 0, 0, nullptr, 0);
@@ -246,9 +256,10 @@ TEST_F(Draw, AFailedPaintIsLoggedOnceAndNotRepeated) {
   resetPanicOnce();
 
   regClass<paintProc>(L"KelTestPaint", 0);
-  HWND h = createWin(0, L"KelTestPaint", "", WS_POPUP, 0, 0, 80, 40, nullptr, 0);
+  HWND h = createWin(0, L"KelTestPaint", "", WS_POPUP, 1150, 720, 80, 40, nullptr, 0);
   ASSERT_NE(h, nullptr);
   ShowWindow(h, SW_SHOWNOACTIVATE);
+  settle();
   failPaint = true;
   paints = 0;
   InvalidateRect(h, nullptr, FALSE);

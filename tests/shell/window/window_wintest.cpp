@@ -15,6 +15,7 @@
 #include "pages/page_about_win.h"
 #include "pages/pages_win.h"
 #include "shell/app_win.h"
+#include "shell/appdata_scope_win.h"
 #include "shell/config.h"
 #include "shell/modal_recorder_win.h"
 #include "shell/names.h"
@@ -89,6 +90,9 @@ class Window : public testing::Test {
     static bool started = false;
     if (started) return;
     started = true;
+    // settings of this process only: no earlier run's last project is opened at start
+    static AppDataScope scope("window");
+    removeFile(joinPath(scope.dir(), "config.json"));
     startUp({}, makePages);
     pump(300);
     GetWindowRect(app.hwnd, &atStart.rect);
