@@ -44,15 +44,15 @@ HFONT mkFont(std::string_view face, double points, int weight) {
 }
 
 void initFonts() {
-  struct Spec {
+  struct FontDef {
     HFONT* f;
     double pt;
     int weight;
   };
-  const Spec specs[] = {{&fontUI, 9, 400},   {&fontBold, 9, 700},    {&fontSmall, 8, 400},
+  const FontDef fontDefs[] = {{&fontUI, 9, 400},   {&fontBold, 9, 700},    {&fontSmall, 8, 400},
                         {&fontSmallBold, 8, 700}, {&fontTitle, 14, 700}, {&fontHeading, 11, 700},
                         {&fontHuge, 20, 700}};
-  for (const Spec& s : specs) {
+  for (const FontDef& s : fontDefs) {
     HFONT old = *s.f;
     *s.f = mkFont("Segoe UI", s.pt, s.weight);
     if (old) ::DeleteObject(old);

@@ -140,7 +140,7 @@ class AppCore {
   // Shows a box; true when the answer was Yes.
   virtual bool sysMsgBox(const std::string& text, BoxStyle style) = 0;
   // Empty when cancelled.
-  virtual std::string sysFileDialog(const FileDialogSpec& spec) = 0;
+  virtual std::string sysFileDialog(const FileDialogSpec& req) = 0;
   virtual std::string sysFullPath(const std::string& path) = 0;
   virtual std::string sysDocumentsDir() = 0;
   virtual std::string sysAppDataDir() = 0;

@@ -53,7 +53,7 @@ class App : public SolveCore {
   void sysFocusMain() override;
   void sysApplyTheme(int i) override;
   bool sysMsgBox(const std::string& text, BoxStyle style) override;
-  std::string sysFileDialog(const FileDialogSpec& spec) override;
+  std::string sysFileDialog(const FileDialogSpec& req) override;
   std::string sysFullPath(const std::string& path) override;
   std::string sysDocumentsDir() override;
   std::string sysAppDataDir() override;

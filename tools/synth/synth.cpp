@@ -50,21 +50,21 @@ constexpr SubjectDef kSubjects[kSubj] = {
 };
 
 // Who teaches a subject: one teacher per primary class, else a pool of specialists.
-enum Spec { spPrim, spRus, spMat, spEng, spHis, spGeo, spBio, spPhys, spChem, spInf, spArt, spTrud, spPE, spObzr, kSpec };
+enum Specialty { spPrim, spRus, spMat, spEng, spHis, spGeo, spBio, spPhys, spChem, spInf, spArt, spTrud, spPE, spObzr, kSpecialties };
 
 // A specialty with fewer hours than one post joins a neighbour (physics with mathematics ...).
-constexpr int kPartner[kSpec] = {-1, -1, -1, -1, -1, spBio, -1, spMat, spBio, spMat, -1, spArt, -1, spHis};
+constexpr int kPartner[kSpecialties] = {-1, -1, -1, -1, -1, spBio, -1, spMat, spBio, spMat, -1, spArt, -1, spHis};
 
 struct Line {
   Subj subj;
   int hours;
   int doubles;
-  Spec spec;
+  Specialty specialty;
 };
 
 std::vector<Line> curriculum(int grade, Rng& rng) {
   std::vector<Line> v;
-  auto add = [&](Subj s, int h, Spec sp, int dbl = 0) {
+  auto add = [&](Subj s, int h, Specialty sp, int dbl = 0) {
     if (h > 0) v.push_back({s, h, dbl, sp});
   };
   if (grade <= 4) {
@@ -139,7 +139,7 @@ const T& pick(const T (&a)[N], Rng& rng) {
 
 struct Bundle {
   int cls;
-  Spec spec;
+  Specialty specialty;
   int group;  // 0 whole class, else the English group
   int hours;
   int teacher = -1;
@@ -194,19 +194,19 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
   std::vector<Bundle> bundles;
   std::vector<std::vector<std::array<int, 2>>> lineBundle(classes);  // per line: bundle of group 1, 2
   for (int c = 0; c < classes; c++) {
-    std::array<int, kSpec> whole;
+    std::array<int, kSpecialties> whole;
     whole.fill(-1);
     for (const Line& ln : plan[c]) {
       std::array<int, 2> b{-1, -1};
       if (ln.subj == Eng) {
         for (int g = 1; g <= 2; g++) {
-          bundles.push_back({c, ln.spec, g, ln.hours});
+          bundles.push_back({c, ln.specialty, g, ln.hours});
           b[size_t(g - 1)] = int(bundles.size()) - 1;
         }
       } else {
-        int& w = whole[size_t(ln.spec)];
+        int& w = whole[size_t(ln.specialty)];
         if (w < 0) {
-          bundles.push_back({c, ln.spec, 0, 0});
+          bundles.push_back({c, ln.specialty, 0, 0});
           w = int(bundles.size()) - 1;
         }
         bundles[size_t(w)].hours += ln.hours;
@@ -217,26 +217,26 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
   }
 
   // Pools of specialists, small ones merged into a neighbour.
-  std::array<int, kSpec> pool;
-  for (int s = 0; s < kSpec; s++) pool[size_t(s)] = s;
+  std::array<int, kSpecialties> pool;
+  for (int s = 0; s < kSpecialties; s++) pool[size_t(s)] = s;
   {
-    std::array<int, kSpec> total{};
-    for (const Bundle& b : bundles) total[size_t(b.spec)] += b.hours;
-    for (int s = 0; s < kSpec; s++)
+    std::array<int, kSpecialties> total{};
+    for (const Bundle& b : bundles) total[size_t(b.specialty)] += b.hours;
+    for (int s = 0; s < kSpecialties; s++)
       if (total[size_t(s)] < 16 && kPartner[s] >= 0) pool[size_t(s)] = kPartner[s];
   }
 
   struct TeacherPlan {
-    int spec;
+    int specialty;
     int hours = 0;
     int daysNeeded = 0;  // days the busiest subject needs at its daily limit
   };
   std::vector<TeacherPlan> teachers;
-  for (int s = 0; s < kSpec; s++) {
+  for (int s = 0; s < kSpecialties; s++) {
     std::vector<int> mine;
     int total = 0;
     for (int b = 0; b < int(bundles.size()); b++)
-      if (pool[size_t(bundles[size_t(b)].spec)] == s) {
+      if (pool[size_t(bundles[size_t(b)].specialty)] == s) {
         mine.push_back(b);
         total += bundles[size_t(b)].hours;
       }
@@ -259,7 +259,7 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
       int avoid = -1;
       if (bb.group == 2)
         for (const Bundle& o : bundles)
-          if (o.cls == bb.cls && o.spec == bb.spec && o.group == 1) avoid = o.teacher;
+          if (o.cls == bb.cls && o.specialty == bb.specialty && o.group == 1) avoid = o.teacher;
       int best = -1;
       for (int t = first; t < int(teachers.size()); t++) {
         if (t == avoid && int(teachers.size()) - first > 1) continue;
@@ -289,7 +289,7 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
   // Gyms of capacity 2, shared by the physical-education teachers.
   int peHours = 0;
   for (const TeacherPlan& t : teachers)
-    if (t.spec == spPE) peHours += t.hours;
+    if (t.specialty == spPE) peHours += t.hours;
   const int gyms = std::max(1, int(std::ceil(peHours / (0.7 * 2 * slots))));
   std::vector<int32_t> gymID;
   for (int g = 0; g < gyms; g++) {
@@ -314,7 +314,7 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
     th->MaxPerDay = 7;
     th->Rate = 18;
     th->Busy.resize(84, false);
-    if (teachers[t].spec == spPE) {
+    if (teachers[t].specialty == spPE) {
       th->Room = gymID[size_t(peSeen++ % gyms)];
     } else {
       auto r = std::make_shared<Room>();

@@ -29,9 +29,9 @@ struct Item {
 
 TEST(FormLayout, WholeAndHalfRows) {
   // A (whole), B, C (half, side by side), D (half, alone on the left), E (whole, below D)
-  Item spec[] = {{"A", false}, {"B", true}, {"C", true}, {"D", true}, {"E", false}};
+  Item rows[] = {{"A", false}, {"B", true}, {"C", true}, {"D", true}, {"E", false}};
   std::vector<FItemGeom> items;
-  for (const Item& s : spec) {
+  for (const Item& s : rows) {
     FItemGeom it;
     it.Label = s.name;
     it.Half = s.half;

@@ -116,8 +116,8 @@ class TestApp : public AppCore {
     answers.pop_front();
     return a;
   }
-  std::string sysFileDialog(const FileDialogSpec& spec) override {
-    dialogs.push_back(spec);
+  std::string sysFileDialog(const FileDialogSpec& req) override {
+    dialogs.push_back(req);
     if (dialogAnswers.empty()) return "";
     std::string a = dialogAnswers.front();
     dialogAnswers.pop_front();
