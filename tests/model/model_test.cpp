@@ -4,36 +4,14 @@
 
 #include "model/model.h"
 #include "model/text.h"
+#include "support/builder.h"
 
 using namespace kel;
 
 namespace {
 
-LoadP addLoad(Project& p, int32_t cls, int32_t subj, int32_t tch, int32_t hours, int32_t doubles = 0,
-              int32_t group = 0, int32_t groupsOf = 0) {
-  auto l = std::make_shared<Load>();
-  l->ID = p.NewID();
-  l->Class = cls;
-  l->Subject = subj;
-  l->Teacher = tch;
-  l->Hours = hours;
-  l->Doubles = doubles;
-  l->Group = group;
-  l->GroupsOf = groupsOf;
-  p.Loads.push_back(l);
-  return l;
-}
-
-LessonP addLesson(Project& p, int32_t load, int day, int per, int len, bool pinned = false) {
-  auto l = std::make_shared<Lesson>();
-  l->Load = load;
-  l->Day = day;
-  l->Per = per;
-  l->Len = len;
-  l->Pinned = pinned;
-  p.Lessons.push_back(l);
-  return l;
-}
+using test::addLesson;
+using test::addLoad;
 
 ProjectP fresh() {
   auto p = NewProject();

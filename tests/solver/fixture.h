@@ -7,6 +7,7 @@
 
 #include "model/model.h"
 #include "solver/solver.h"
+#include "support/builder.h"
 
 namespace kel::testing {
 
@@ -19,62 +20,39 @@ struct School {
   }
 
   ClassP cls(const std::string& name, int maxPerDay = 0, int start = 0) {
-    auto c = std::make_shared<Class>();
-    c->ID = p->NewID();
+    auto c = test::addRecord(*p, p->Classes);
     c->Name = name;
     c->MaxPerDay = maxPerDay;
     c->Start = start;
-    p->Classes.push_back(c);
     return c;
   }
   TeacherP teacher(const std::string& name, int maxPerDay = 0) {
-    auto t = std::make_shared<Teacher>();
-    t->ID = p->NewID();
+    auto t = test::addRecord(*p, p->Teachers);
     t->Name = name;
     t->MaxPerDay = maxPerDay;
-    p->Teachers.push_back(t);
     return t;
   }
   SubjectP subject(const std::string& name, int difficulty = 5, int maxPerDay = 1) {
-    auto s = std::make_shared<Subject>();
-    s->ID = p->NewID();
+    auto s = test::addRecord(*p, p->Subjects);
     s->Name = name;
     s->Difficulty = difficulty;
     s->MaxPerDay = maxPerDay;
-    p->Subjects.push_back(s);
     return s;
   }
   RoomP room(const std::string& name, int capacity = 1) {
-    auto r = std::make_shared<Room>();
-    r->ID = p->NewID();
+    auto r = test::addRecord(*p, p->Rooms);
     r->Name = name;
     r->Capacity = capacity;
-    p->Rooms.push_back(r);
     return r;
   }
   LoadP load(const ClassP& c, const SubjectP& s, const TeacherP& t, int hours, int doubles = 0,
              int group = 0, int groupsOf = 0, const RoomP& r = nullptr) {
-    auto l = std::make_shared<Load>();
-    l->ID = p->NewID();
-    l->Class = c ? c->ID : 0;
-    l->Subject = s ? s->ID : 0;
-    l->Teacher = t ? t->ID : 0;
+    auto l = test::addLoad(*p, c ? c->ID : 0, s ? s->ID : 0, t ? t->ID : 0, hours, doubles, group, groupsOf);
     l->Room = r ? r->ID : 0;
-    l->Hours = hours;
-    l->Doubles = doubles;
-    l->Group = group;
-    l->GroupsOf = groupsOf;
-    p->Loads.push_back(l);
     return l;
   }
   void lesson(const LoadP& l, int day, int per, int len = 1, bool pinned = false) {
-    auto x = std::make_shared<Lesson>();
-    x->Load = l->ID;
-    x->Day = day;
-    x->Per = per;
-    x->Len = len;
-    x->Pinned = pinned;
-    p->Lessons.push_back(x);
+    test::addLesson(*p, l->ID, day, per, len, pinned);
   }
   SolverP solver(uint64_t seed = 1) {
     p->Normalize();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "support/builder.h"
 
 namespace kel::test {
 
@@ -24,61 +25,44 @@ inline ExportFixture makeExportFixture() {
   p.Normalize();
   p.School = "Гимназия №1";
   auto subject = [&](const char* name, const char* shortName, int color) {
-    auto s = std::make_shared<Subject>();
-    s->ID = p.NewID();
+    auto s = addRecord(p, p.Subjects);
     s->Name = name;
     s->Short = shortName;
     s->Color = color;
-    p.Subjects.push_back(s);
     return s->ID;
   };
   f.mat = subject("Математика", "Мат.", 0);
   f.eng = subject("Английский язык", "Англ.", 3);
   f.phys = subject("Физика", "Физ.", 7);
   auto room = [&](const char* name) {
-    auto r = std::make_shared<Room>();
-    r->ID = p.NewID();
+    auto r = addRecord(p, p.Rooms);
     r->Name = name;
     r->Capacity = 1;
-    p.Rooms.push_back(r);
     return r->ID;
   };
   f.r101 = room("101");
   f.r202 = room("202");
   auto teacher = [&](const char* name, const char* shortName, int rate) {
-    auto t = std::make_shared<Teacher>();
-    t->ID = p.NewID();
+    auto t = addRecord(p, p.Teachers);
     t->Name = name;
     t->Short = shortName;
     t->Rate = rate;
-    p.Teachers.push_back(t);
     return t->ID;
   };
   f.ivanova = teacher("Иванова Анна Петровна", "Иванова А.П.", 18);
   f.smith = teacher("Smith John", "Smith J.", 18);
   f.petrov = teacher("Петров Пётр", "Петров П.", 20);
   auto cls = [&](const char* name, int32_t roomID) {
-    auto c = std::make_shared<Class>();
-    c->ID = p.NewID();
+    auto c = addRecord(p, p.Classes);
     c->Name = name;
     c->Room = roomID;
-    p.Classes.push_back(c);
     return c->ID;
   };
   f.c5a = cls("5А", f.r101);
   f.c7b = cls("7Б", 0);
   auto load = [&](int32_t c, int32_t s, int32_t t, int h, int d, int g, int gof, int32_t roomID) {
-    auto l = std::make_shared<Load>();
-    l->ID = p.NewID();
-    l->Class = c;
-    l->Subject = s;
-    l->Teacher = t;
-    l->Hours = h;
-    l->Doubles = d;
-    l->Group = g;
-    l->GroupsOf = gof;
+    auto l = addLoad(p, c, s, t, h, d, g, gof);
     l->Room = roomID;
-    p.Loads.push_back(l);
     return l->ID;
   };
   f.lMat = load(f.c5a, f.mat, f.ivanova, 5, 0, 0, 0, 0);
@@ -86,18 +70,10 @@ inline ExportFixture makeExportFixture() {
   f.lEng2 = load(f.c5a, f.eng, f.petrov, 2, 0, 2, 2, 0);
   f.lPhys = load(f.c7b, f.phys, f.petrov, 2, 1, 0, 0, f.r202);
   p.Normalize();
-  auto lesson = [&](int32_t l, int d, int per, int len) {
-    auto ls = std::make_shared<Lesson>();
-    ls->Load = l;
-    ls->Day = d;
-    ls->Per = per;
-    ls->Len = len;
-    p.Lessons.push_back(ls);
-  };
-  lesson(f.lMat, 0, 0, 1);
-  lesson(f.lEng2, 0, 1, 1);
-  lesson(f.lEng1, 0, 1, 1);
-  lesson(f.lPhys, 1, 2, 2);
+  addLesson(p, f.lMat, 0, 0, 1);
+  addLesson(p, f.lEng2, 0, 1, 1);
+  addLesson(p, f.lEng1, 0, 1, 1);
+  addLesson(p, f.lPhys, 1, 2, 2);
   return f;
 }
 
