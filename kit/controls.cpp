@@ -275,8 +275,8 @@ int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w) {
   return y;
 }
 
-CtlRect editRect(const FItemGeom& it, int fontH) {
-  CtlRect r;
+Area editRect(const FItemGeom& it, int fontH) {
+  Area r;
   r.x = it.fx + S(8);
   r.w = std::max(it.fw - S(16), 0);
   r.h = fontH + S(2);
@@ -284,8 +284,8 @@ CtlRect editRect(const FItemGeom& it, int fontH) {
   return r;
 }
 
-CtlRect comboRect(const FItemGeom& it) {
-  CtlRect r;
+Area comboRect(const FItemGeom& it) {
+  Area r;
   r.x = it.fx;
   r.y = it.fy + S(2);
   r.w = std::max(it.fw, 0);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/gfx.h"
+
 namespace kel {
 
 // ---- control ids -------------------------------------------------------------------------
@@ -171,10 +173,6 @@ std::vector<int> columnWidths(int w, const std::vector<int>& weights);
 
 // ---- form layout -------------------------------------------------------------------------
 
-struct CtlRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
 // One labelled field's place in a form; Layout fills in the geometry.
 struct FItemGeom {
   std::string Label;
@@ -189,8 +187,8 @@ int FieldH();
 // Places the items from (x, y) in a column w wide; returns the y below the last one.
 int layoutForm(const std::vector<FItemGeom*>& items, int x, int y, int w);
 // Where an item's edit goes inside its box, for a font fontH high.
-CtlRect editRect(const FItemGeom& it, int fontH);
+Area editRect(const FItemGeom& it, int fontH);
 // Where an item's drop-down list goes (its height is its own).
-CtlRect comboRect(const FItemGeom& it);
+Area comboRect(const FItemGeom& it);
 
 }  // namespace kel

@@ -6,7 +6,7 @@
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
 #include "model/model.h"
-#include "shell/safe_win.h"
+#include "win/safe_win.h"
 
 namespace kel {
 
@@ -484,10 +484,10 @@ int Form::Layout(int x, int y, int w) {
   const int fh = fontHeight(fontUI);
   for (const FItemP& it : Items) {
     if (it->Edit) {
-      CtlRect r = editRect(*it, fh);
+      Area r = editRect(*it, fh);
       MoveWin(it->Edit, r.x, r.y, r.w, r.h);
     } else if (it->Combo) {
-      CtlRect r = comboRect(*it);
+      Area r = comboRect(*it);
       it->Combo->Move(r.x, r.y, r.w);
     }
   }

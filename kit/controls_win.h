@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/controls.h"
-#include "shell/win32_win.h"
+#include "win/win32_win.h"
 
 namespace kel {
 

@@ -12,7 +12,7 @@ namespace kel {
 
 int dpi = 96;
 
-int S(int n) { return int(int64_t(n) * dpi / 96); }
+int S(int n) { return scaled(n, dpi); }
 
 uint32_t mix(uint32_t a, uint32_t b, double t) {
   uint32_t out = 0;

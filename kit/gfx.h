@@ -11,9 +11,11 @@ namespace kel {
 
 // ---- scale -------------------------------------------------------------------------------
 
+// The one scaling rule: n pixels at 96 DPI, at the given dpi, truncated (64-bit product).
+constexpr int scaled(int n, int dpi) { return static_cast<int>(int64_t(n) * dpi / 96); }
 // The screen's DPI: 96 until start-up stores the real one (never below 96).
 extern int dpi;
-// n pixels at 96 DPI, scaled to dpi and truncated.
+// scaled(n, dpi) at the screen's DPI.
 int S(int n);
 // The margin around and between the cards of every page.
 inline int PagePad() { return S(10); }
@@ -31,6 +33,13 @@ constexpr uint32_t cref(uint32_t c) {
 constexpr bool inRect(int px, int py, int x, int y, int w, int h) {
   return px >= x && px < x + w && py >= y && py < y + h;
 }
+
+// A rectangle in client pixels; the right and bottom edges lie outside.
+struct Area {
+  int x = 0, y = 0, w = 0, h = 0;
+  constexpr bool contains(int px, int py) const { return inRect(px, py, x, y, w, h); }
+  bool operator==(const Area&) const = default;
+};
 
 // ---- themes ------------------------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 // x, y, w, h are pixels of the target DC; colours are 0xRRGGBB unless the name says ARGB.
 // None reports an error: a failing call leaves the picture without that element.
 #pragma once
-#include "shell/win32_win.h"
+#include "win/win32_win.h"
 
 #include <gdiplus.h>
 

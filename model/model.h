@@ -289,7 +289,12 @@ LoadResult DecodeProject(std::string_view bytes);
 
 extern const char* const kDamagedFileText;
 
-constexpr int BusyIdx(int d, int p) { return d * 14 + p; }
+// The stored week grids (closed periods, wishes): 6 days of 14 periods, 84 flags, day by day.
+constexpr int kWeekDays = 6;
+constexpr int kDayPeriods = 14;
+constexpr int kWeekFlags = kWeekDays * kDayPeriods;
+// The flag of day d, period p in a stored week grid.
+constexpr int BusyIdx(int d, int p) { return d * kDayPeriods + p; }
 List<bool> normBusy(const List<bool>& flags);
 
 std::string itoa(int64_t n);

@@ -6,7 +6,7 @@
 #include "kit/gfx_win.h"
 #include "model/text.h"
 #include "shell/names.h"
-#include "shell/safe_win.h"
+#include "win/safe_win.h"
 
 namespace kel {
 

@@ -9,7 +9,7 @@
 
 #include "shell/page_win.h"
 #include "shell/solve.h"
-#include "shell/win32_win.h"
+#include "win/win32_win.h"
 
 namespace kel {
 

@@ -25,16 +25,6 @@ constexpr int kPageCount = 10;
 // Pages 1 to 4, the sub-pages of the tab "Школа".
 constexpr bool isSchool(int page) { return page >= pageClasses && page <= pageRooms; }
 
-// A rectangle in client pixels; the right and bottom edges lie outside.
-struct Area {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool contains(int px, int py) const { return inRect(px, py, x, y, w, h); }
-  bool operator==(const Area&) const = default;
-};
-
-// n given at 96 DPI, at the screen's dpi (integer arithmetic).
-constexpr int scaled(int n, int dpi) { return static_cast<int>(int64_t(n) * dpi / 96); }
-
 // The bands at the top of the client area.
 constexpr int headH(int dpi) { return scaled(66, dpi); }
 constexpr int tabH(int dpi) { return scaled(40, dpi); }

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "shell/filesys.h"
-#include "shell/safe.h"
-#include "shell/win32.h"
+#include "win/safe.h"
+#include "win/win32.h"
 
 namespace kel {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "shell/win32_win.h"
+#include "win/win32_win.h"
 
 namespace kel {
 

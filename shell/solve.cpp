@@ -4,7 +4,7 @@
 
 #include "model/validate.h"
 #include "shell/bridge.h"
-#include "shell/safe.h"
+#include "win/safe.h"
 
 namespace kel {
 

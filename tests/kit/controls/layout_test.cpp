@@ -67,12 +67,12 @@ TEST(FormLayout, ControlsInTheirBoxes) {
   FItemGeom it;
   std::vector<FItemGeom*> one{&it};
   layoutForm(one, 10, 0, 200);
-  CtlRect e = editRect(it, 15);
+  Area e = editRect(it, 15);
   EXPECT_EQ(e.x, 18);
   EXPECT_EQ(e.w, 184);
   EXPECT_EQ(e.h, 17);
   EXPECT_EQ(e.y, 21 + (30 - 17) / 2);
-  CtlRect c = comboRect(it);
+  Area c = comboRect(it);
   EXPECT_EQ(c.x, 10);
   EXPECT_EQ(c.y, 23);
   EXPECT_EQ(c.w, 200);

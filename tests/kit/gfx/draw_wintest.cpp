@@ -5,9 +5,9 @@
 #include "kit/gfx_win.h"
 #include "model/fsio.h"
 #include "kit/kit_setup_win.h"
-#include "shell/appdata_scope_win.h"
-#include "shell/modal_recorder_win.h"
-#include "shell/safe_win.h"
+#include "support/appdata_scope_win.h"
+#include "support/modal_recorder_win.h"
+#include "win/safe_win.h"
 
 namespace kel {
 namespace {

@@ -15,9 +15,9 @@
 #include "pages/page_about_win.h"
 #include "pages/pages_win.h"
 #include "shell/app_win.h"
-#include "shell/appdata_scope_win.h"
+#include "support/appdata_scope_win.h"
 #include "shell/config.h"
-#include "shell/modal_recorder_win.h"
+#include "support/modal_recorder_win.h"
 #include "shell/names.h"
 #include "support/testutil.h"
 

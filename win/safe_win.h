@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/safe.h"
-#include "shell/win32_win.h"
+#include "win/safe.h"
+#include "win/win32_win.h"
 
 namespace kel {
 

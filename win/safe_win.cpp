@@ -1,4 +1,4 @@
-#include "shell/safe_win.h"
+#include "win/safe_win.h"
 
 #include <atomic>
 

@@ -1,11 +1,11 @@
-#include "shell/win32.h"
+#include "win/win32.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "model/text.h"
-#include "shell/safe.h"
+#include "win/safe.h"
 
 namespace kel {
 namespace {

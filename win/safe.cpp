@@ -1,4 +1,4 @@
-#include "shell/safe.h"
+#include "win/safe.h"
 
 #include <stdexcept>
 

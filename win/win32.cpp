@@ -1,4 +1,4 @@
-#include "shell/win32.h"
+#include "win/win32.h"
 
 #include "model/text.h"
 

@@ -5,7 +5,7 @@
 
 #include "model/fsio.h"
 #include "model/text.h"
-#include "shell/win32_win.h"
+#include "win/win32_win.h"
 
 namespace kel {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/win32.h"
+#include "win/win32.h"
 
 namespace kel {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/text.h"
-#include "shell/win32_win.h"
+#include "win/win32_win.h"
 
 namespace kel {
 

@@ -1,11 +1,11 @@
-#include "shell/win32_win.h"
+#include "win/win32_win.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
 #include "model/fsio.h"
 #include "model/text.h"
-#include "shell/safe.h"
+#include "win/safe.h"
 
 namespace kel {
 

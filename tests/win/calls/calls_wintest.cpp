@@ -4,10 +4,10 @@
 
 #include "model/fsio.h"
 #include "model/text.h"
-#include "shell/appdata_scope_win.h"
-#include "shell/modal_recorder_win.h"
-#include "shell/safe_win.h"
-#include "shell/win32_win.h"
+#include "support/appdata_scope_win.h"
+#include "support/modal_recorder_win.h"
+#include "win/safe_win.h"
+#include "win/win32_win.h"
 
 namespace kel {
 namespace {

@@ -1,0 +1,85 @@
+# The shared part of the end-to-end tests of the real Kelmora.exe under wine64, driven with
+# xdotool as a user would. Sourced by each e2e script after it sets exe and probe:
+#   exe=KELMORA.EXE probe=KEL_PROBE.EXE; . tests/support/e2e-lib.sh
+# It gives a private settings folder ($appdata, $cfg) and Documents ($docs) for this run, and
+# start [ARGS], window TITLE_REGEX, waitfile FILE, probe ARGS..., stop and fail MESSAGE.
+# Needs the Wine environment of scripts/test (WINEPREFIX, DISPLAY, a running wineserver).
+: "${WINEPREFIX:?run under scripts/test or kel_wine_start}" "${DISPLAY:?no display}"
+wine64=/usr/lib/wine/wine64
+export WINEDEBUG=-all
+unset KEL_TEST_NO_MODAL
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kel-e2e.XXXXXX")
+winpath() { echo "Z:$1" | sed 's#/#\\#g'; }
+appdata="$work/profile/AppData/Roaming"
+docs="$work/profile/Documents"
+cfg="$appdata/Vintrel/Kelmora/config.json"
+mkdir -p "$appdata" "$docs"
+app=""
+
+# Documents comes from the prefix's shell folders, whatever the environment says: point them
+# at the private folder for this run and put them back afterwards.
+folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer'
+regset() { "$wine64" reg add "$folders\\$1" /v Personal /t "$2" /d "$3" /f >/dev/null 2>&1; }
+saved_shell=$("$wine64" reg query "$folders\\Shell Folders" /v Personal 2>/dev/null |
+  sed -n 's/.*REG_SZ[[:space:]]*//p' | tr -d '\r')
+regset "User Shell Folders" REG_EXPAND_SZ "$(winpath "$docs")"
+regset "Shell Folders" REG_SZ "$(winpath "$docs")"
+
+probe() { "$wine64" "$(winpath "$probe")" "$@"; }
+
+# Closes the program (it saves a dirty project), else ends it.
+stop() {
+  [ -n "$app" ] || return 0
+  probe close >/dev/null 2>&1 || true
+  for _ in $(seq 1 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.25; done
+  if kill -0 "$app" 2>/dev/null; then
+    probe kill >/dev/null 2>&1 || true
+    sleep 0.5
+    kill "$app" 2>/dev/null || true
+  fi
+  wait "$app" 2>/dev/null || true
+  app=""
+}
+
+cleanup() {
+  stop
+  regset "User Shell Folders" REG_EXPAND_SZ '%USERPROFILE%\Documents' || true
+  [ -n "$saved_shell" ] && regset "Shell Folders" REG_SZ "$saved_shell" || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "e2e: $*" >&2
+  [ -f "$cfg" ] && { echo "config.json:" >&2; cat "$cfg" >&2; }
+  exit 1
+}
+
+# Wine gives a process started from Unix the environment of the prefix's registry; one started
+# by cmd inherits cmd's, so the private settings folder is set there.
+start() {
+  "$wine64" cmd /c "set APPDATA=$(winpath "$appdata")&& $(winpath "$exe") $*" </dev/null >/dev/null 2>&1 &
+  app=$!
+}
+
+# Waits for a window whose title matches $1; prints its id.
+window() {
+  local w=""
+  for _ in $(seq 1 120); do
+    w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$app" 2>/dev/null || return 1
+    sleep 0.5
+  done
+  return 1
+}
+
+waitfile() {
+  for _ in $(seq 1 20); do
+    [ -f "$1" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
