@@ -269,6 +269,7 @@ Area AppCore::contentRect() {
 
 bool AppCore::onClose() {
   if (solving) stop.store(1);
+  if (hasPage()) pageFlush(cur);
   if (dirty && !saveNow(false) && !sysMsgBox(kCloseQuestion, BoxStyle::WarnQuestion)) return false;
   return true;
 }
@@ -339,6 +340,7 @@ bool AppCore::onLoopKey(uint32_t msg, uintptr_t wParam, bool ctrlHeld) {
       open();
       return true;
     case LoopKey::Save:
+      if (hasPage()) pageFlush(cur);
       saveNow(true);
       return true;
     case LoopKey::Pass:

@@ -150,6 +150,8 @@ class AppCore {
   virtual void pageRefresh(int page) = 0;
   virtual void pageClick(int page, int x, int y) = 0;
   virtual bool pageHand(int page, int x, int y) = 0;
+  // Pending edits of a page reach the project (before Ctrl+S and closing).
+  virtual void pageFlush(int) {}
 
  private:
   bool hasPage() const { return cur >= 0 && cur < kPageCount; }

@@ -35,6 +35,9 @@ bool App::pageHand(int i, int x, int y) {
   Page* p = page(i);
   return p && p->Hand(x, y);
 }
+void App::pageFlush(int i) {
+  if (Page* p = page(i)) p->Flush();
+}
 
 // ---- effects ----
 

@@ -63,6 +63,7 @@ class App : public SolveCore {
   void pageRefresh(int i) override;
   void pageClick(int i, int x, int y) override;
   bool pageHand(int i, int x, int y) override;
+  void pageFlush(int i) override;
   PostFn sysPoster() override;
   LogFn sysSilentLog() override;
 };

@@ -35,6 +35,8 @@ class Page {
   // Whenever the page is shown, and after the project or the timetable changed under it.
   virtual void Refresh() = 0;
   virtual void Show(bool show) = 0;
+  // Before Ctrl+S and closing: edits the page applies on leaving a field reach the project.
+  virtual void Flush() {}
 };
 
 struct base : Page {

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include "kit/gfx.h"
+#include "pages/page_settings.h"
+#include "support/builder.h"
+
+using namespace kel;
+using kel::test::addLesson;
+using kel::test::addLoad;
+using kel::test::addRecord;
+
+namespace {
+
+TEST(SettingsTime, ParseAndWrite) {
+  for (const char* s : {"8.30", "08:30", "0830", " 8:30 ", "08.30"}) {
+    auto [m, ok] = parseHM(s);
+    EXPECT_TRUE(ok) << s;
+    EXPECT_EQ(m, 510) << s;
+  }
+  for (const char* s : {"830", "24:00", "8:3", "", "8:60", "08:30x", "a8:30", "123:00", ":30", "08–30", "-1:30"})
+    EXPECT_FALSE(parseHM(s).second) << s;
+  EXPECT_EQ(parseHM("0:05").first, 5);
+  EXPECT_EQ(parseHM("23:59").first, 1439);
+  EXPECT_EQ(hm(525), "08:45");
+  EXPECT_EQ(hm(1450), "00:10");
+  EXPECT_EQ(hm(0), "00:00");
+  EXPECT_EQ(twoDig(0), "00");
+  EXPECT_EQ(twoDig(9), "09");
+  EXPECT_EQ(twoDig(10), "10");
+}
+
+TEST(SettingsBells, FillFromHalfPastEight) {
+  auto b = fillBells(510, 45, 10, 20, 23);
+  const char* want[] = {"08:30–09:15", "09:25–10:10", "10:30–11:15", "11:35–12:20", "12:30–13:15",
+                        "13:25–14:10", "14:20–15:05", "15:15–16:00", "16:10–16:55", "17:05–17:50",
+                        "18:00–18:45", "18:55–19:40", "19:50–20:35", "20:45–21:30"};
+  for (int i = 0; i < kBellCount; i++) EXPECT_EQ(b[i], want[i]) << i;
+  // lists with nothing selected fall to their floors: 30-minute lessons, 5-minute breaks
+  auto f = fillBells(480, -1, -1, -1, 3);
+  EXPECT_EQ(f[0], "08:00–08:30");
+  EXPECT_EQ(f[1], "08:35–09:05");
+  EXPECT_EQ(f[2], "09:10–09:40");
+  EXPECT_EQ(f[3], "09:55–10:25");  // a 15-minute big break after the 3rd
+  EXPECT_EQ(fillBells(510, 45, 10, 20, 34)[2], "10:20–11:05");
+  EXPECT_EQ(fillBells(510, 45, 10, 20, 34)[3], "11:25–12:10");
+}
+
+TEST(SettingsBells, ProposalForTheAddedLesson) {
+  EXPECT_EQ(proposeBell("13:10–13:55", 45, 10), "14:05–14:50");
+  EXPECT_EQ(proposeBell(" 13:10–1355 ", 40, 5), "14:00–14:40");
+  EXPECT_EQ(proposeBell("13:10-13:55", 45, 10), "");  // a hyphen, not a dash
+  EXPECT_EQ(proposeBell("13:10–", 45, 10), "");
+  EXPECT_EQ(proposeBell("", 45, 10), "");
+  EXPECT_EQ(proposeBell("23:10–23:55", 45, 10), "00:05–00:50");
+}
+
+TEST(SettingsLists, NearestItem) {
+  EXPECT_EQ(nearestID(kDaysItems.ids, 3), 5);
+  EXPECT_EQ(nearestID(kDaysItems.ids, 6), 6);
+  EXPECT_EQ(nearestID(periodItems().ids, 2), 4);
+  EXPECT_EQ(nearestID(periodItems().ids, 9), 9);
+  EXPECT_EQ(nearestID(kWinItems.ids, 7), 2);
+  EXPECT_EQ(nearestID(kWinItems.ids, -3), 0);
+  EXPECT_EQ(nearestID({}, 3), -1);
+  EXPECT_EQ(nearestID(kSecItems.ids, INT32_MIN), 10);
+}
+
+// A school of 7 periods with one class and one teacher (maximum 7 a day, and 5) and lessons
+// in the 7th period on Monday and in the 6th on Tuesday.
+struct Apply : ::testing::Test {
+  ProjectP p = NewProject();
+  ClassP c7, c5;
+  TeacherP t7;
+  void SetUp() override {
+    p->Normalize();
+    c7 = addRecord(*p, p->Classes);
+    c5 = addRecord(*p, p->Classes);
+    t7 = addRecord(*p, p->Teachers);
+    auto s = addRecord(*p, p->Subjects);
+    c7->MaxPerDay = 7;
+    c5->MaxPerDay = 5;
+    c5->Start = 6;
+    t7->MaxPerDay = 7;
+    auto l = addLoad(*p, c7->ID, s->ID, t7->ID, 4);
+    addLesson(*p, l->ID, 0, 6);
+    addLesson(*p, l->ID, 1, 5);
+    addLesson(*p, l->ID, 2, 0);
+    p->Normalize();
+    p->SyncLessons();
+    ASSERT_EQ(p->Lessons.size(), 3u);
+  }
+};
+
+TEST_F(Apply, UnchangedFormWritesNothing) {
+  p->School = "Моя школа";
+  SettingsValues shown = shownSettings(*p);
+  EXPECT_EQ(shown.school, "");
+  EXPECT_EQ(shown.days, 5);
+  EXPECT_EQ(shown.periods, 7);
+  EXPECT_EQ(shown.sec, 20);
+  EXPECT_EQ(shown.win, 1);
+  EXPECT_EQ(shown.dayPer[0], 7);
+  std::string before = EncodeProject(*p);
+  SettingsValues form = shown;
+  form.bells[3] = " " + form.bells[3] + " ";  // blanks around are no change
+  ApplyResult r = applySettings(*p, form, shown);
+  EXPECT_FALSE(r.changed);
+  EXPECT_EQ(r.status, "");
+  EXPECT_EQ(EncodeProject(*p), before);
+}
+
+TEST_F(Apply, SchoolNameComparedWithWhatTheFieldShowed) {
+  p->School = "Моя школа № 5";
+  SettingsValues shown = shownSettings(*p);
+  EXPECT_EQ(shown.school, "Моя школа № 5");
+  EXPECT_FALSE(applySettings(*p, shown, shown).changed);
+
+  SettingsValues form = shown;
+  form.school = "  Лицей  ";
+  ApplyResult r = applySettings(*p, form, shown);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(r.status, "Сохранено");
+  EXPECT_FALSE(r.error);
+  EXPECT_EQ(p->School, "Лицей");
+  // what the form holds now is the base of the next test
+  EXPECT_FALSE(applySettings(*p, form, r.shown).changed);
+
+  // an emptied name keeps the old one
+  form.school = "";
+  form.year = " 2027 ";
+  r = applySettings(*p, form, r.shown);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(p->School, "Лицей");
+  EXPECT_EQ(p->Year, "2027");
+}
+
+TEST_F(Apply, ValuesWithoutItemSurviveOtherEdits) {
+  p->Days = 3;
+  p->WinWeight = 9;
+  p->CalcSec = 15;
+  SettingsValues shown = shownSettings(*p);
+  EXPECT_EQ(shown.days, 5);
+  EXPECT_EQ(shown.win, 2);
+  EXPECT_EQ(shown.sec, 20);
+  EXPECT_FALSE(applySettings(*p, shown, shown).changed);  // leaving the fields writes nothing
+
+  SettingsValues form = shown;
+  form.school = "Гимназия";
+  ApplyResult r = applySettings(*p, form, shown);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(p->Days, 3);
+  EXPECT_EQ(p->WinWeight, 9);
+  EXPECT_EQ(p->CalcSec, 20);  // the time shown is the time stored
+  EXPECT_EQ(p->Lessons.size(), 3u);
+
+  // a real edit writes the shown value
+  form.days = 6;
+  r = applySettings(*p, form, r.shown);
+  EXPECT_EQ(p->Days, 6);
+  EXPECT_TRUE(r.gridChanged);
+}
+
+TEST_F(Apply, FewerPeriodsTakeLessonsOutAndRepairMaxima) {
+  SettingsValues shown = shownSettings(*p);
+  SettingsValues form = shown;
+  form.periods = 6;
+  ApplyResult r = applySettings(*p, form, shown);
+  EXPECT_TRUE(r.changed);
+  EXPECT_TRUE(r.gridChanged);
+  EXPECT_EQ(r.removed, 1);
+  EXPECT_TRUE(r.error);
+  EXPECT_EQ(r.status, "Уроков вне новой сетки снято: 1");
+  EXPECT_EQ(p->Periods, 6);
+  EXPECT_EQ(c7->MaxPerDay, 6);
+  EXPECT_EQ(t7->MaxPerDay, 6);
+  EXPECT_EQ(c5->MaxPerDay, 5);
+  EXPECT_EQ(c5->Start, 5);
+  EXPECT_EQ(r.shown.dayPer[0], 6);  // the day lists follow the new count
+
+  // raising them: maxima equal to the old count follow, others stay
+  form = r.shown;
+  form.periods = 8;
+  r = applySettings(*p, form, r.shown);
+  EXPECT_EQ(r.status, "Сохранено");
+  EXPECT_EQ(c7->MaxPerDay, 8);
+  EXPECT_EQ(c5->MaxPerDay, 5);
+}
+
+TEST_F(Apply, DayListsAndTheShorterWeek) {
+  SettingsValues shown = shownSettings(*p);
+  SettingsValues form = shown;
+  form.dayPer[1] = 5;  // Tuesday to 5 lessons takes out the lesson in its 6th period
+  form.dayPer[2] = 7;  // the full day stores 0
+  ApplyResult r = applySettings(*p, form, shown);
+  EXPECT_EQ(p->DayPer[1], 5);
+  EXPECT_EQ(p->DayPer[2], 0);
+  EXPECT_FALSE(r.gridChanged);
+  EXPECT_EQ(r.removed, 1);
+  EXPECT_TRUE(r.error);
+  EXPECT_EQ(r.status, "Уроков вне новой сетки снято: 1");
+
+  // a day list of a day beyond the week is not compared
+  form = r.shown;
+  form.dayPer[5] = 2;
+  EXPECT_FALSE(applySettings(*p, form, r.shown).changed);
+
+  // a nothing-selected list stores its floor: 5 days, 4 periods, 5 seconds, weight 0
+  form = r.shown;
+  form.days = form.periods = form.sec = form.win = -1;
+  r = applySettings(*p, form, r.shown);
+  EXPECT_EQ(p->Days, 5);
+  EXPECT_EQ(p->Periods, 4);
+  EXPECT_EQ(p->CalcSec, 5);
+  EXPECT_EQ(p->WinWeight, 0);
+  EXPECT_EQ(p->DayPer[1], 0);  // the old entry is beyond the new day: a full day
+}
+
+TEST_F(Apply, AddAndRemoveTheLastPeriod) {
+  SettingsValues shown = shownSettings(*p);
+  SettingsValues form = shown;
+  form.bells[6] = "13:10–13:55";
+  form.bells[7] = "";
+  ASSERT_TRUE(addLesson(*p, form, shown, 45, 10));
+  EXPECT_EQ(form.bells[7], "14:05–14:50");
+  ApplyResult r = applySettings(*p, form, shown);
+  EXPECT_EQ(p->Periods, 8);
+  EXPECT_EQ(p->Bells[7], "14:05–14:50");
+
+  // a bell already typed stays
+  form = r.shown;
+  form.bells[8] = "15:00–15:45";
+  shown = r.shown;
+  addLesson(*p, form, shown, 45, 10);
+  EXPECT_EQ(form.bells[8], "15:00–15:45");
+  r = applySettings(*p, form, shown);
+  EXPECT_EQ(p->Periods, 9);
+
+  // removing: the count of lessons that reach the last period decides the question
+  EXPECT_EQ(lessonsAtLast(*p), 0);
+  p->Periods = 7;
+  EXPECT_EQ(lessonsAtLast(*p), 1);
+  EXPECT_EQ(removeQuestion(*p, 1), "Убрать 7-й урок?\n\nВ расписании на нём стоит уроков: 1 — они будут сняты.");
+  p->Periods = 9;
+  form = r.shown;
+  shown = r.shown;
+  ASSERT_TRUE(removeLesson(*p, form, shown));
+  r = applySettings(*p, form, shown);
+  EXPECT_EQ(p->Periods, 8);
+
+  // a stored count below the list's range still goes up by one
+  p->Periods = 3;
+  shown = shownSettings(*p);
+  EXPECT_EQ(shown.periods, 4);
+  form = shown;
+  ASSERT_TRUE(addLesson(*p, form, shown, 45, 10));
+  applySettings(*p, form, shown);
+  EXPECT_EQ(p->Periods, 4);
+  EXPECT_FALSE(removeLesson(*p, form, shown));
+  p->Periods = 14;
+  EXPECT_FALSE(addLesson(*p, form, shown, 45, 10));
+  EXPECT_EQ(addCaption(7), "Добавить 8-й урок");
+  EXPECT_EQ(removeCaption(7), "Убрать 7-й урок");
+}
+
+TEST(SettingsGeom, CardsSlotsAndHotSpots) {
+  SettingsGeom g;
+  g.columns(0, 160, 1240, 600, 96);
+  EXPECT_EQ(g.cy, 170);
+  EXPECT_EQ(g.ch, 580);
+  EXPECT_EQ(g.aw, 1200 * 34 / 100);
+  EXPECT_EQ(g.bw, 396);
+  EXPECT_EQ(g.tw, 1200 - 408 - 396);
+  EXPECT_EQ(g.bx, 20 + 408);
+  EXPECT_EQ(g.tx, 428 + 396 + 10);
+  g.days(400, 96);
+  EXPECT_EQ(g.dayW, (408 - 28 - 30) / 6);
+  EXPECT_EQ(g.dayX[1], 24 + 58 + 6);
+  g.bells(330, 7, 96);
+  EXPECT_EQ(g.bellW, (396 - 38) / 2);
+  // 8 slots in 4 rows
+  int top = 330 + 46, pitch = std::min((170 + 580 - top - 40) / 4, 34);
+  EXPECT_EQ(g.bellX[0], 428 + 14);
+  EXPECT_EQ(g.bellX[4], 442 + 179 + 10);
+  EXPECT_EQ(g.bellY[5], top + pitch);
+  EXPECT_EQ(g.remY, top + 4 * pitch + 4);
+  EXPECT_EQ(g.bellEdit(1, 16, 96), (Area{442 + 44, top + pitch + (28 - 18) / 2, 179 - 52, 18}));
+
+  using H = SettingsGeom;
+  EXPECT_EQ(g.hit(g.bellX[7], g.bellY[7], 80, 96).kind, H::hitAdd);
+  EXPECT_EQ(g.hit(g.bellX[7] + g.bellW, g.bellY[7], 80, 96).kind, H::hitNone);
+  EXPECT_EQ(g.hit(442, g.remY, 80, 96).kind, H::hitRemove);
+  EXPECT_EQ(g.hit(442 + 20 + 80 + 3, g.remY + 23, 80, 96).kind, H::hitRemove);
+  EXPECT_EQ(g.hit(442 + 20 + 80 + 4, g.remY, 80, 96).kind, H::hitNone);
+  auto s = g.swatch(7, 96);
+  EXPECT_EQ(s.cw, (g.tw - 28) / 6);
+  EXPECT_EQ(s.y, 170 + 44 + 70);
+  H::Hit h = g.hit(s.x - 4, s.y + 55, 80, 96);
+  EXPECT_EQ(h.kind, H::hitSwatch);
+  EXPECT_EQ(h.swatch, 7);
+
+  g.bells(330, 14, 96);  // no add slot at 14
+  EXPECT_NE(g.hit(g.bellX[13], g.bellY[13], 80, 96).kind, H::hitAdd);
+  g.bells(330, 4, 96);  // no remove link at 4
+  EXPECT_EQ(g.hit(442, g.remY, 80, 96).kind, H::hitNone);
+}
+
+}  // namespace
+
+// ---- the shell's hook ----
+
+#include "shell/app/fakes.h"
+
+namespace {
+
+// An application whose current page has a typed value not applied yet.
+struct PendingApp : kel::test::TestApp {
+  std::string pending;
+  std::vector<int> flushed;
+  void pageFlush(int page) override {
+    flushed.push_back(page);
+    if (!pending.empty()) {
+      proj->School = pending;
+      pending.clear();
+      changed();
+    }
+  }
+};
+
+TEST(SettingsFlush, PendingEditsReachTheFileOnCtrlSAndClosing) {
+  PendingApp app;
+  app.initConfig();
+  app.initProject();
+  app.showFirstPage();
+  app.switchPage(pageSettings);
+  app.pending = "Лицей";
+  EXPECT_TRUE(app.onLoopKey(kWmKeyDown, 'S', true));
+  EXPECT_EQ(app.flushed, std::vector<int>{pageSettings});
+  std::string file = app.workFile("Лицей.kmr");
+  ASSERT_TRUE(app.mem.files.count(file));
+  EXPECT_NE(app.mem.files[file].find("\"Лицей\""), std::string::npos);
+
+  app.pending = "Гимназия";
+  EXPECT_TRUE(app.onClose());
+  EXPECT_EQ(app.flushed.size(), 2u);
+  EXPECT_NE(app.mem.files[file].find("\"Гимназия\""), std::string::npos);
+}
+
+}  // namespace

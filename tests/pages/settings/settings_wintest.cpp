@@ -1,0 +1,140 @@
+// The settings page in the real main window under Wine: a swatch writes the settings file, a
+// typed name is applied when the focus moves on, Enter with nothing changed writes nothing, a
+// typed bell reaches the file that Ctrl+S writes, and the lists of values without item.
+#include <gtest/gtest.h>
+
+#include "model/fsio.h"
+#include "pages/page_settings_win.h"
+#include "support/modal_recorder_win.h"
+#include "support/page_harness_win.h"
+#include "support/testutil.h"
+
+namespace kel {
+namespace {
+
+class SettingsWin : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { scope = &startPages("settings"); }
+  void SetUp() override {
+    ProjectP p = NewProject();
+    p->Normalize();
+    app.setProject(p, "");
+    app.switchPage(pageHome);
+    app.switchPage(pageSettings);
+    app.setStatus("");
+    pump(30);
+    page = static_cast<SettingsPage*>(app.page(pageSettings));
+  }
+  void TearDown() override {
+    app.setTheme(themeDefault);
+    app.dirty = false;  // nothing of a test is saved by the next one
+  }
+  // Tab pressed in w: the dialog navigation of the message loop moves the focus on.
+  void tabFrom(HWND w) {
+    SetFocus(w);
+    PostMessage(w, WM_KEYDOWN, VK_TAB, 0);
+    pump(50);
+  }
+  void enter() {
+    SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    pump(30);
+  }
+  static AppDataScope* scope;
+  SettingsPage* page = nullptr;
+};
+AppDataScope* SettingsWin::scope = nullptr;
+
+TEST_F(SettingsWin, ASwatchWritesTheSettingsFile) {
+  int j = 3, k = themeOrder[3];
+  ASSERT_NE(k, themeIndex);
+  auto s = page->swatch(j, dpi);
+  SendMessage(app.hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(s.x + S(18), s.y + S(18)));
+  pump(30);
+  EXPECT_EQ(themeIndex, k);
+  EXPECT_EQ(app.status, std::string("Тема «") + themeNames[k] + "»");
+  std::string cfg = test::readAll(joinPath(scope->dir(), "config.json"));
+  EXPECT_NE(cfg.find("\"theme\": " + itoa(k)), std::string::npos) << cfg;
+}
+
+TEST_F(SettingsWin, ANameTypedIsAppliedWhenTheFocusMovesOn) {
+  EXPECT_EQ(page->fSchool->Text(), "");  // the default name leaves the cue
+  SetFocus(page->fSchool->Edit);
+  page->fSchool->SetText("Лицей № 2");
+  EXPECT_EQ(app.proj->School, "Моя школа");
+  tabFrom(page->fSchool->Edit);
+  EXPECT_NE(GetFocus(), page->fSchool->Edit);
+  EXPECT_EQ(app.proj->School, "Лицей № 2");
+  EXPECT_TRUE(app.dirty);
+  EXPECT_EQ(app.status, "Сохранено");
+}
+
+TEST_F(SettingsWin, EnterWithNothingChangedWritesNothing) {
+  int ver = app.dataVer;
+  SetFocus(page->fYear->Edit);
+  enter();
+  EXPECT_EQ(app.dataVer, ver);
+  EXPECT_FALSE(app.dirty);
+  EXPECT_EQ(app.status, "");
+
+  // a week of three days shows the nearest item, and leaving the list keeps the three
+  ProjectP p = NewProject();
+  p->Normalize();
+  p->Days = 3;
+  p->CalcSec = 15;
+  app.setProject(p, "");
+  EXPECT_EQ(page->fDays->Combo->SelID(), 5);
+  EXPECT_EQ(page->fSec->Combo->SelID(), 20);
+  EXPECT_FALSE(IsWindowVisible(page->dayCombo[3]->hwnd));
+  EXPECT_TRUE(IsWindowVisible(page->dayCombo[2]->hwnd));
+  tabFrom(page->fDays->Combo->hwnd);
+  enter();
+  EXPECT_FALSE(app.dirty);
+  EXPECT_EQ(app.proj->Days, 3);
+}
+
+TEST_F(SettingsWin, ATypedBellIsInTheFileThatCtrlSWrites) {
+  test::TempDir tmp;
+  std::string file = tmp.path("Звонки.kmr");
+  ASSERT_TRUE(app.proj->Save(file).empty());
+  app.setProject(LoadProject(file).project, file);
+  SetFocus(page->bellEdits[0]);
+  SetText(page->bellEdits[0], "08:00–08:45");
+  ModalRecorder rec;
+  EXPECT_TRUE(app.onLoopKey(WM_KEYDOWN, 'S', true));  // what the loop does with Ctrl+S
+  EXPECT_EQ(GetFocus(), page->bellEdits[0]);
+  std::string saved = test::readAll(file);
+  EXPECT_NE(saved.find("08:00–08:45"), std::string::npos);
+  EXPECT_EQ(app.status, "Сохранено: " + file);
+}
+
+TEST_F(SettingsWin, MorePeriodsShowMoreBellsAndTheFillerFillsThemAll) {
+  ModalRecorder rec;
+  EXPECT_FALSE(IsWindowVisible(page->bellEdits[7]));
+  page->fPer->Combo->SetSelID(9);
+  SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(page->fPer->Combo->ID, CBN_SELCHANGE),
+              reinterpret_cast<LPARAM>(page->fPer->Combo->hwnd));
+  EXPECT_EQ(app.proj->Periods, 9);
+  EXPECT_TRUE(IsWindowVisible(page->bellEdits[8]));
+  EXPECT_FALSE(IsWindowVisible(page->bellEdits[9]));
+  EXPECT_EQ(page->dayCombo[0]->SelID(), 9);
+
+  // the add slot: the 10th period with a proposed bell
+  page->Click(page->bellX[9] + 4, page->bellY[9] + 4);
+  EXPECT_EQ(app.proj->Periods, 10);
+  EXPECT_EQ(GetText(page->bellEdits[9]), app.proj->Bells[9]);
+  EXPECT_EQ(app.status, "Добавлен 10-й урок — проверьте время звонка");
+
+  page->fStart->SetText("8.00");
+  SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(page->bFill->ID, BN_CLICKED), reinterpret_cast<LPARAM>(page->bFill->hwnd));
+  EXPECT_EQ(app.proj->Bells[0], "08:00–08:45");
+  EXPECT_EQ(GetText(page->bellEdits[13]), app.proj->Bells[13]);
+  EXPECT_EQ(app.status, "Звонки заполнены");
+  page->fStart->SetText("утром");
+  SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(page->bFill->ID, BN_CLICKED), reinterpret_cast<LPARAM>(page->bFill->hwnd));
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].text, "Введите время начала первого урока, например 08:30.");
+  EXPECT_EQ(rec.boxes[0].flags, UINT(mbInfo));
+}
+
+}  // namespace
+}  // namespace kel
