@@ -1,8 +1,8 @@
 #include "pages/page_settings.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "kit/choice.h"
 #include "kit/gfx.h"
 #include "model/text.h"
 #include "shell/names.h"
@@ -20,19 +20,6 @@ const ComboItems kBigNItems = {{"2-го урока", "3-го урока", "2-г�
                                {2, 3, 23, 34}};
 
 ComboItems periodItems() { return numItems(4, kDayPeriods, ""); }
-
-int nearestID(const std::vector<int>& ids, int value) {
-  int best = -1;
-  int64_t dist = 0;
-  for (int id : ids) {
-    int64_t d = std::llabs(int64_t(id) - value);
-    if (best < 0 || d < dist) {
-      best = id;
-      dist = d;
-    }
-  }
-  return best;
-}
 
 // ---- time texts ----
 
@@ -109,10 +96,10 @@ SettingsValues shownSettings(const Project& p) {
   SettingsValues v;
   v.school = p.School == kDefaultSchool ? std::string() : p.School;
   v.year = p.Year;
-  v.days = nearestID(kDaysItems.ids, p.Days);
-  v.periods = nearestID(periodItems().ids, p.Periods);
-  v.sec = indexOfID(kSecItems.ids, p.CalcSec) >= 0 ? p.CalcSec : 20;
-  v.win = nearestID(kWinItems.ids, p.WinWeight);
+  v.days = pickValue(kDaysItems, p.Days, ValueRule::nearest()).id();
+  v.periods = pickValue(periodItems(), p.Periods, ValueRule::nearest()).id();
+  v.sec = pickValue(kSecItems, p.CalcSec, ValueRule::orElse(20)).id();
+  v.win = pickValue(kWinItems, p.WinWeight, ValueRule::nearest()).id();
   for (int i = 0; i < kBellCount; i++) v.bells[size_t(i)] = p.bell(i);
   for (int i = 0; i < 6; i++) v.dayPer[size_t(i)] = p.PerDay(i);
   return v;

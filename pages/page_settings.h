@@ -26,9 +26,6 @@ extern const ComboItems kBigItems;     // big break 15 … 30 min
 extern const ComboItems kBigNItems;    // after the 2nd, 3rd, 2nd and 3rd, 3rd and 4th lesson
 ComboItems periodItems();              // 4 … 14
 
-// The item of ids nearest to value (the first of two as near); -1 without items.
-int nearestID(const std::vector<int>& ids, int value);
-
 // ---- time texts ----
 
 // Minutes after midnight of "8:30", "08.30" or "0830"; ok false for anything else.

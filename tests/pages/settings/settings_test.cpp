@@ -54,15 +54,28 @@ TEST(SettingsBells, ProposalForTheAddedLesson) {
   EXPECT_EQ(proposeBell("23:10–23:55", 45, 10), "00:05–00:50");
 }
 
-TEST(SettingsLists, NearestItem) {
-  EXPECT_EQ(nearestID(kDaysItems.ids, 3), 5);
-  EXPECT_EQ(nearestID(kDaysItems.ids, 6), 6);
-  EXPECT_EQ(nearestID(periodItems().ids, 2), 4);
-  EXPECT_EQ(nearestID(periodItems().ids, 9), 9);
-  EXPECT_EQ(nearestID(kWinItems.ids, 7), 2);
-  EXPECT_EQ(nearestID(kWinItems.ids, -3), 0);
-  EXPECT_EQ(nearestID({}, 3), -1);
-  EXPECT_EQ(nearestID(kSecItems.ids, INT32_MIN), 10);
+TEST(SettingsLists, StoredValuesWithoutItemShowTheNearest) {
+  ProjectP p = NewProject();
+  p->Normalize();
+  struct Case {
+    int days, periods, win, sec;
+    int showDays, showPeriods, showWin, showSec;
+  } cases[] = {
+      {3, 2, 7, 15, 5, 4, 2, 20},
+      {6, 9, -3, 300, 6, 9, 0, 300},
+      {1, 14, 1, INT32_MAX, 5, 14, 1, 20},
+  };
+  for (const Case& c : cases) {
+    p->Days = c.days;
+    p->Periods = c.periods;
+    p->WinWeight = c.win;
+    p->CalcSec = c.sec;
+    SettingsValues v = shownSettings(*p);
+    EXPECT_EQ(v.days, c.showDays);
+    EXPECT_EQ(v.periods, c.showPeriods);
+    EXPECT_EQ(v.win, c.showWin);
+    EXPECT_EQ(v.sec, c.showSec);
+  }
 }
 
 // A school of 7 periods with one class and one teacher (maximum 7 a day, and 5) and lessons
