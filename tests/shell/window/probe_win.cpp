@@ -10,8 +10,6 @@
 //                           order the pages made them
 //   kel_probe client CLASS N  "x y w h": that window's client area in main-window client
 //                           points
-//   kel_probe seg N C1 C2 C3 C4  the middle of segment N of the School bar when the school has
-//                           C1 classes, C2 teachers, C3 subjects and C4 rooms
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -48,22 +46,6 @@ BOOL CALLBACK matchChild(HWND w, LPARAM lp) {
 
 // -1 when the arguments are not one of these commands.
 int probeControls(int argc, wchar_t** argv) {
-  using namespace kel;
-  if (argc == 7 && std::wcscmp(argv[1], L"seg") == 0) {
-    ::SetProcessDPIAware();
-    HDC sdc = ::GetDC(nullptr);
-    dpi = std::max(96, ::GetDeviceCaps(sdc, LOGPIXELSY));
-    ::ReleaseDC(nullptr, sdc);
-    initFonts();
-    std::array<int64_t, 4> counts{};
-    for (size_t i = 0; i < 4; i++) counts[i] = std::wcstol(argv[3 + i], nullptr, 10);
-    std::vector<Area> segs =
-        segRects(counts, [](std::string_view s) { return textWidth(nullptr, fontBold, s); }, dpi);
-    size_t n = size_t(std::wcstol(argv[2], nullptr, 10));
-    if (n >= segs.size()) return 2;
-    std::printf("%d %d\n", segs[n].x + segs[n].w / 2, segs[n].y + segs[n].h / 2);
-    return 0;
-  }
   ChildQuery q{nullptr, nullptr, 0, nullptr};
   bool client = false;
   if (argc == 3 && std::wcscmp(argv[1], L"button") == 0)
