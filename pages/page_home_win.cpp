@@ -64,6 +64,12 @@ void HomePage::Refresh() {
     lvR->Add(int(recent.size()), {r.name, r.changed});
     recent.push_back(r.path);
   }
+  lvR->Show(!recent.empty() && app.current() == this);
+}
+
+void HomePage::Show(bool on) {
+  base::Show(on);
+  if (on && recent.empty()) lvR->Show(false);
 }
 
 void HomePage::Paint(HDC hdc) {

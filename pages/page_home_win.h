@@ -20,6 +20,8 @@ struct HomePage : base, HomeGeom {
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;
   void Refresh() override;
+  // An empty recent list is hidden, so that the hint painted in its place shows.
+  void Show(bool on) override;
   void Paint(HDC hdc) override;
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
   bool Command(int id, int code, HWND ctl) override;

@@ -49,6 +49,7 @@ TEST_F(HomeWin, ANewProjectShowsItsFourErrorsAndNoRecentFiles) {
   EXPECT_EQ(home->lv->Count(), 4);
   EXPECT_EQ(home->lv->Color(0, 0), colDanger);
   EXPECT_EQ(home->lvR->Count(), 0);
+  EXPECT_FALSE(IsWindowVisible(home->lvR->hwnd));  // its hint shows in its place
   for (const ButtonP& b : home->bSteps) EXPECT_TRUE(IsWindowVisible(b->hwnd));
   EXPECT_TRUE(IsWindowVisible(home->bDemo->hwnd));
   // the buttons stand where the page's geometry puts them
@@ -93,6 +94,7 @@ TEST_F(HomeWin, RecentFilesListOnlyWhatExistsAndOpenOnDoubleClick) {
   home->Refresh();
   ASSERT_EQ(home->lvR->Count(), 2);
   ASSERT_EQ(home->recent.size(), 2u);
+  EXPECT_TRUE(IsWindowVisible(home->lvR->hwnd));
   EXPECT_EQ(home->recent[1], b);
   EXPECT_EQ(home->lvR->Color(0, 0), colAccentDark);
   EXPECT_EQ(home->lvR->Color(1, 0), 0u);
