@@ -1,12 +1,17 @@
 #include "pages/pages_win.h"
 
 #include "pages/page_about_win.h"
+#include "pages/page_info_win.h"
 
 namespace kel {
 
 PageList makePages() {
   PageList pages;
   for (int i = 0; i < kPageCount; i++) pages[size_t(i)] = std::make_unique<EmptyPage>();
+  pages[pageClasses] = newClassesPage();
+  pages[pageTeachers] = newTeachersPage();
+  pages[pageSubjects] = newSubjectsPage();
+  pages[pageRooms] = newRoomsPage();
   pages[pageAbout] = std::make_unique<AboutPage>();
   return pages;
 }
