@@ -102,6 +102,8 @@ void CrudPage::Show(bool show) {
 
 void CrudPage::reload() {
   loading = true;
+  // one repaint for the whole list, not one per row (seconds on a large school under Wine)
+  SendMessage(lv->hwnd, WM_SETREDRAW, FALSE, 0);
   lv->Clear();
   std::string key = searchKey(GetText(search));
   if (ids)
@@ -109,6 +111,8 @@ void CrudPage::reload() {
       std::vector<std::string> texts = row(id);
       if (rowMatches(texts, key)) lv->Add(id, texts);
     }
+  SendMessage(lv->hwnd, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(lv->hwnd, nullptr, TRUE);
   if (selID != 0 && !lv->SelectID(selID)) setSel(0);
   loading = false;
 }
@@ -128,7 +132,11 @@ void CrudPage::setSel(int id) {
     loading = was;
   }
   bDel->Show(id != 0 && pageIndex() == app.cur);
-  if (w > 0) Layout(x, y, w, h);
+  // the main button's width follows its caption; nothing else moves
+  if (w > 0) {
+    g.mainBtn.w = bMain->Width() + S(20);
+    bMain->Move(g.mainBtn.x, g.mainBtn.y, g.mainBtn.w, g.mainBtn.h);
+  }
   Invalidate(bMain->hwnd);
   app.sysInvalidate();
 }
