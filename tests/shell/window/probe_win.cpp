@@ -4,12 +4,21 @@
 //   kel_probe theme N   asks the running program to switch to theme N (setTheme)
 //   kel_probe close     asks it to close (WM_CLOSE)
 //   kel_probe kill      ends its process
+//   kel_probe segment N C0 C1 C2 C3   the point "x y" at the middle of School segment N when
+//                       the four segments count C0 … C3 records
+//   kel_probe field     the point "x y" in the first form field of a School page, for the
+//                       running program's window size
+//   kel_probe row N     the point "x y" in row N of a School page's list
+//   kel_probe demo FILE writes the demo school to FILE and prints its four counts
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
 
 #include "kit/gfx_win.h"
+#include "model/demo.h"
+#include "model/text.h"
 #include "shell/app_win.h"
 #include "shell/header.h"
 
@@ -30,8 +39,51 @@ int wmain(int argc, wchar_t** argv) {
     ::CloseHandle(h);
     return 0;
   }
+  // ---- School pages ----
+  auto screenDpi = [] {
+    ::SetProcessDPIAware();
+    HDC sdc = ::GetDC(nullptr);
+    dpi = std::max(96, ::GetDeviceCaps(sdc, LOGPIXELSY));
+    ::ReleaseDC(nullptr, sdc);
+  };
+  if (argc == 7 && std::wcscmp(argv[1], L"segment") == 0) {
+    int n = int(std::wcstol(argv[2], nullptr, 10));
+    if (n < 0 || n > 3) return 2;
+    screenDpi();
+    initFonts();
+    std::array<int64_t, 4> counts{};
+    for (int i = 0; i < 4; i++) counts[size_t(i)] = std::wcstol(argv[3 + i], nullptr, 10);
+    std::vector<Area> r = segRects(counts, [](std::string_view s) { return textWidth(nullptr, fontBold, s); }, dpi);
+    std::printf("%d %d\n", r[size_t(n)].x + r[size_t(n)].w / 2, r[size_t(n)].y + r[size_t(n)].h / 2);
+    return 0;
+  }
+  if (argc == 2 && std::wcscmp(argv[1], L"field") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    if (!w) return 1;
+    screenDpi();
+    RECT rc{};
+    ::GetClientRect(w, &rc);
+    int top = headH(dpi) + tabH(dpi) + segH(dpi);
+    int fx = rc.right - S(10) - S(370);
+    std::printf("%d %d\n", fx + S(14) + S(60), top + S(10) + S(44) + S(21) + S(15));
+    return 0;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"row") == 0) {
+    int n = int(std::wcstol(argv[2], nullptr, 10));
+    screenDpi();
+    int top = headH(dpi) + tabH(dpi) + segH(dpi);
+    // the list's top, its header row, then rows of S(26)
+    std::printf("%d %d\n", S(10) + S(60), top + S(10) + S(46) + S(26) + n * S(26) + S(13));
+    return 0;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"demo") == 0) {
+    ProjectP p = DemoProject();
+    if (!p->Save(narrow(argv[2])).empty()) return 1;
+    std::printf("%zu %zu %zu %zu\n", p->Classes.size(), p->Teachers.size(), p->Subjects.size(), p->Rooms.size());
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close | kill\n");
+    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close | kill | segment N C0 C1 C2 C3 | field\n");
     return 2;
   }
   int n = int(std::wcstol(argv[2], nullptr, 10));
