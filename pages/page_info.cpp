@@ -71,6 +71,14 @@ PanelOp barOp(Area box, double fraction, uint32_t color) {
   return o;
 }
 
+// The names of a save: a selected record's one trimmed name, else several cut by splitNames.
+std::vector<std::string> typedNames(int32_t id, std::string_view text, bool blanks) {
+  if (id == 0) return splitNames(text, blanks);
+  std::string_view one = trimSpace(text);
+  if (one.empty()) return {};
+  return {std::string(one)};
+}
+
 std::string perDayLabel(int n) { return "не более " + itoa(n); }
 
 uint32_t loadColor(int64_t hours, int32_t rate) {
@@ -166,13 +174,7 @@ ClassFill classFill(const Project& p, int32_t id) {
 
 SaveResult saveClass(Project& p, int32_t id, const ClassForm& f) {
   SaveResult r;
-  std::vector<std::string> names;
-  if (id != 0) {
-    std::string_view one = trimSpace(f.name);
-    if (!one.empty()) names.emplace_back(one);
-  } else {
-    names = splitNames(f.name, true);
-  }
+  std::vector<std::string> names = typedNames(id, f.name, true);
   if (names.empty() || names[0].empty()) {
     r.err = "Введите название класса, например 5А";
     return r;
@@ -496,13 +498,7 @@ RoomFill roomFill(const Project& p, int32_t id) {
 
 SaveResult saveRoom(Project& p, int32_t id, const RoomForm& f) {
   SaveResult r;
-  std::vector<std::string> names;
-  if (id != 0) {
-    std::string_view one = trimSpace(f.name);
-    if (!one.empty()) names.emplace_back(one);
-  } else {
-    names = splitNames(f.name, false);
-  }
+  std::vector<std::string> names = typedNames(id, f.name, false);
   if (names.empty() || names[0].empty()) {
     r.err = "Введите название кабинета";
     return r;

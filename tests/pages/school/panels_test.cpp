@@ -7,7 +7,7 @@
 #include "kit/gfx.h"
 #include "pages/page_info.h"
 #include "solver/solver.h"
-#include "support/builder.h"
+#include "pages/school/school_fixture.h"
 
 namespace kel {
 namespace {
@@ -34,32 +34,13 @@ class Panels : public testing::Test {
  protected:
   void SetUp() override {
     applyTheme(themeDefault);
-    p = NewProject();
-    p->Normalize();
-    p->Days = 5;
-    p->Periods = 7;
-    c = addRecord(*p, p->Classes);
-    c->Name = "5А";
-    c->MaxPerDay = 6;
-    c->Busy = normBusy({});
-    t = addRecord(*p, p->Teachers);
-    t->Name = "Иванова Мария Петровна";
-    t->Short = "Иванова М.П.";
-    t->Rate = 18;
-    t->MaxPerDay = 7;
-    t->Busy = normBusy({});
+    p = test::schoolProject();
+    c = test::addClass(*p, "5А");
+    t = test::addTeacher(*p, "Иванова Мария Петровна");
     m = subject("Матем.");
-    r = addRecord(*p, p->Rooms);
-    r->Name = "Каб. 7";
-    r->Capacity = 2;
+    r = test::addRoom(*p, "Каб. 7", 2);
   }
-  SubjectP subject(const std::string& name) {
-    auto s = addRecord(*p, p->Subjects);
-    s->Name = s->Short = name;
-    s->Difficulty = 5;
-    s->MaxPerDay = 2;
-    return s;
-  }
+  SubjectP subject(const std::string& name) { return test::addSubject(*p, name); }
   ProjectP p;
   ClassP c;
   TeacherP t;

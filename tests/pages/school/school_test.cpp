@@ -5,54 +5,24 @@
 #include "kit/gfx.h"
 #include "model/text.h"
 #include "pages/page_info.h"
-#include "support/builder.h"
+#include "pages/school/school_fixture.h"
 
 namespace kel {
 namespace {
 
 using test::addLoad;
-using test::addRecord;
 using Texts = std::vector<std::string>;
 
 class School : public testing::Test {
  protected:
   void SetUp() override {
     applyTheme(themeDefault);
-    p = NewProject();
-    p->Normalize();
-    p->Days = 5;
-    p->Periods = 7;
+    p = test::schoolProject();
   }
-  ClassP cls(const std::string& name, int perDay = 6) {
-    auto c = addRecord(*p, p->Classes);
-    c->Name = name;
-    c->MaxPerDay = perDay;
-    c->Busy = normBusy({});
-    return c;
-  }
-  TeacherP teacher(const std::string& name, int rate = 18) {
-    auto t = addRecord(*p, p->Teachers);
-    t->Name = name;
-    t->Short = ShortName(name);
-    t->Rate = rate;
-    t->MaxPerDay = 7;
-    t->Busy = normBusy({});
-    return t;
-  }
-  SubjectP subject(const std::string& name, int room = 0) {
-    auto s = addRecord(*p, p->Subjects);
-    s->Name = s->Short = name;
-    s->Difficulty = 5;
-    s->MaxPerDay = 2;
-    s->Room = room;
-    return s;
-  }
-  RoomP room(const std::string& name, int cap = 1) {
-    auto r = addRecord(*p, p->Rooms);
-    r->Name = name;
-    r->Capacity = cap;
-    return r;
-  }
+  ClassP cls(const std::string& name, int perDay = 6) { return test::addClass(*p, name, perDay); }
+  TeacherP teacher(const std::string& name, int rate = 18) { return test::addTeacher(*p, name, rate); }
+  SubjectP subject(const std::string& name, int room = 0) { return test::addSubject(*p, name, room); }
+  RoomP room(const std::string& name, int cap = 1) { return test::addRoom(*p, name, cap); }
   ProjectP p;
 };
 

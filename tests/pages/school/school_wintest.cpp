@@ -17,6 +17,7 @@
 #include "shell/app_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/modal_recorder_win.h"
+#include "pages/school/school_fixture.h"
 #include "support/testutil.h"
 #include "tools/synth/synth.h"
 
@@ -80,11 +81,7 @@ class SchoolPages : public testing::Test {
     app.switchPage(i);
     pump(50);
   }
-  static ProjectP fresh() {
-    ProjectP p = NewProject();
-    p->Normalize();
-    return p;
-  }
+  static ProjectP fresh() { return test::schoolProject(); }
   ProjectP saved() {
     LoadResult r = LoadProject(file);
     EXPECT_TRUE(r.project) << r.err;
@@ -140,13 +137,7 @@ TEST_F(SchoolPages, TwoClassesTypedAndEnteredReachTheFile) {
 
 TEST_F(SchoolPages, AGridClickOnASelectedClassIsSavedAtOnce) {
   ProjectP p = fresh();
-  for (const char* n : {"5А", "5Б"}) {
-    auto c = std::make_shared<Class>();
-    c->ID = p->NewID();
-    c->Name = n;
-    c->MaxPerDay = 6;
-    p->Classes.push_back(c);
-  }
+  for (const char* n : {"5А", "5Б"}) test::addClass(*p, n);
   open(p, pageClasses);
   CrudPage* pg = page(pageClasses);
   ASSERT_EQ(pg->lv->Count(), 2);
@@ -201,13 +192,7 @@ TEST_F(SchoolPages, AGridClickOnASelectedClassIsSavedAtOnce) {
 
 TEST_F(SchoolPages, TheSearchHidesRowsAndDropsTheSelection) {
   ProjectP p = fresh();
-  for (const char* n : {"5А", "5Б", "10А"}) {
-    auto c = std::make_shared<Class>();
-    c->ID = p->NewID();
-    c->Name = n;
-    c->MaxPerDay = 6;
-    p->Classes.push_back(c);
-  }
+  for (const char* n : {"5А", "5Б", "10А"}) test::addClass(*p, n);
   open(p, pageClasses);
   CrudPage* pg = page(pageClasses);
   pg->lv->Select(0);
@@ -245,13 +230,8 @@ TEST_F(SchoolPages, TheSearchHidesRowsAndDropsTheSelection) {
 
 TEST_F(SchoolPages, ATeacherRateOf40FromTheFileSurvivesAnUnrelatedEdit) {
   ProjectP p = fresh();
-  for (auto [name, rate] : {std::pair{"Петров Пётр Ильич", 20}, std::pair{"Иванова Мария Петровна", 40}}) {
-    auto t = std::make_shared<Teacher>();
-    t->ID = p->NewID();
-    t->Name = name;
-    t->Rate = rate;
-    p->Teachers.push_back(t);
-  }
+  test::addTeacher(*p, "Петров Пётр Ильич", 20);
+  test::addTeacher(*p, "Иванова Мария Петровна", 40);
   open(p, pageTeachers);
   ASSERT_EQ(app.proj->Teachers[1]->Rate, 40);
   CrudPage* pg = page(pageTeachers);
@@ -280,11 +260,7 @@ TEST_F(SchoolPages, ATeacherRateOf40FromTheFileSurvivesAnUnrelatedEdit) {
 
 TEST_F(SchoolPages, DeleteAsksAndNoKeepsTheRecord) {
   ProjectP p = fresh();
-  auto r = std::make_shared<Room>();
-  r->ID = p->NewID();
-  r->Name = "Каб. 21";
-  r->Capacity = 1;
-  p->Rooms.push_back(r);
+  test::addRoom(*p, "Каб. 21");
   open(p, pageRooms);
   CrudPage* pg = page(pageRooms);
   pg->lv->Select(0);
@@ -313,13 +289,7 @@ TEST_F(SchoolPages, DeleteAsksAndNoKeepsTheRecord) {
 
 TEST_F(SchoolPages, AnotherPageOpensATeacher) {
   ProjectP p = fresh();
-  for (const char* n : {"Петров Пётр Ильич", "Иванова Мария Петровна"}) {
-    auto t = std::make_shared<Teacher>();
-    t->ID = p->NewID();
-    t->Name = n;
-    t->Rate = 18;
-    p->Teachers.push_back(t);
-  }
+  for (const char* n : {"Петров Пётр Ильич", "Иванова Мария Петровна"}) test::addTeacher(*p, n);
   open(p, pageHome);
   CrudPage* pg = page(pageTeachers);
   SetText(pg->search, "Петров");
