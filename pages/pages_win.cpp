@@ -1,12 +1,14 @@
 #include "pages/pages_win.h"
 
 #include "pages/page_about_win.h"
+#include "pages/page_load_win.h"
 
 namespace kel {
 
 PageList makePages() {
   PageList pages;
   for (int i = 0; i < kPageCount; i++) pages[size_t(i)] = std::make_unique<EmptyPage>();
+  pages[pageLoad] = std::make_unique<LoadPage>();
   pages[pageAbout] = std::make_unique<AboutPage>();
   return pages;
 }
