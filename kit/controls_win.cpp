@@ -278,6 +278,13 @@ void Combo::SetItems(const std::vector<std::string>& labels) {
   SetItems(labels, seq);
 }
 
+void Combo::SetPick(const ComboPick& p) {
+  SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
+  for (const std::string& s : p.items.labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
+  ids = p.items.ids;
+  SetSel(p.index);
+}
+
 int Combo::Sel() const {
   LRESULT r = SendMessage(hwnd, CB_GETCURSEL, 0, 0);
   return r < 0 ? -1 : int(r);

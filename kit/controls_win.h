@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/choice.h"
 #include "kit/controls.h"
 #include "win/win32_win.h"
 
@@ -75,6 +76,8 @@ struct Combo {
   void SetItems(const std::vector<std::string>& labels, const std::vector<int>& ids);
   void SetItems(const std::vector<std::string>& labels);  // ids 0 .. n-1
   void SetItems(const ComboItems& items) { SetItems(items.labels, items.ids); }
+  // Replaces the items by the pick's and selects its item (see pickValue).
+  void SetPick(const ComboPick& p);
   int Sel() const;
   void SetSel(int i);
   int SelID() const;  // -1 when nothing is selected

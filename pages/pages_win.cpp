@@ -1,6 +1,7 @@
 #include "pages/pages_win.h"
 
 #include "pages/page_about_win.h"
+#include "pages/page_info_win.h"
 #include "pages/page_load_win.h"
 
 namespace kel {
@@ -8,6 +9,10 @@ namespace kel {
 PageList makePages() {
   PageList pages;
   for (int i = 0; i < kPageCount; i++) pages[size_t(i)] = std::make_unique<EmptyPage>();
+  pages[pageClasses] = newClassesPage();
+  pages[pageTeachers] = newTeachersPage();
+  pages[pageSubjects] = newSubjectsPage();
+  pages[pageRooms] = newRoomsPage();
   pages[pageLoad] = std::make_unique<LoadPage>();
   pages[pageAbout] = std::make_unique<AboutPage>();
   return pages;

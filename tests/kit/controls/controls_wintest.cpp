@@ -348,6 +348,20 @@ TEST_F(Controls, ComboKeepsItsSelectedIDAcrossSetItems) {
   EXPECT_EQ(int(SendMessageW(c->hwnd, CB_GETCOUNT, 0, 0)), 11);
 }
 
+TEST_F(Controls, ComboShowsAPickWithItsExtraItem) {
+  ComboP c = NewCombo(parent);
+  c->SetItems(numItems(1, 36, " ч."));
+  c->SetSelID(12);
+  // a stored 40: the list gains the item and shows it, whatever was selected before
+  c->SetPick(pickValue(numItems(1, 36, " ч."), 40, ValueRule::extra([](int n) { return std::to_string(n) + " ч."; })));
+  EXPECT_EQ(int(SendMessageW(c->hwnd, CB_GETCOUNT, 0, 0)), 37);
+  EXPECT_EQ(c->SelID(), 40);
+  // the next record loses it again
+  c->SetPick(pickValue(numItems(1, 36, " ч."), 18, ValueRule::nearest()));
+  EXPECT_EQ(int(SendMessageW(c->hwnd, CB_GETCOUNT, 0, 0)), 36);
+  EXPECT_EQ(c->SelID(), 18);
+}
+
 TEST_F(Controls, UserSelectionReachesTheParentAsSelChange) {
   ComboP c = NewCombo(parent);
   c->SetItems({"a", "b"}, {10, 20});
