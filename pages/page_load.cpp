@@ -55,16 +55,7 @@ int groupCode(const Load& l) {
   return int(int64_t(l.GroupsOf) * 10 + l.Group);
 }
 
-ComboItems groupItemsFor(int code) {
-  ComboItems r = groupItems();
-  if (code <= 0 || indexOfID(r.ids, code) >= 0) return r;
-  // in order of the code, so "Группа 1 из 5" follows the divisions into four
-  size_t at = 0;
-  while (at < r.ids.size() && r.ids[at] < code) at++;
-  r.labels.insert(r.labels.begin() + std::ptrdiff_t(at), groupText(code));
-  r.ids.insert(r.ids.begin() + std::ptrdiff_t(at), code);
-  return r;
-}
+ComboPick groupPick(int code) { return pickValue(groupItems(), code, ValueRule::extra(groupText)); }
 
 int64_t classCap(const Project& p, const Class& c) {
   ClassNormInfo n = ClassNorm(p, c);
@@ -72,11 +63,11 @@ int64_t classCap(const Project& p, const Class& c) {
   return int64_t(c.MaxPerDay) * p.Days;
 }
 
-std::vector<std::string> classRow(const Project& p, const Class& c) {
+std::vector<std::string> loadClassRow(const Project& p, const Class& c) {
   return {c.Name, itoa(p.ClassHours(c.ID)) + " из " + itoa(classCap(p, c))};
 }
 
-uint32_t classColor(const Project& p, int32_t classID, int col) {
+uint32_t loadClassColor(const Project& p, int32_t classID, int col) {
   if (col != 1) return 0;
   ClassP c = p.Class(classID);
   if (!c) return 0;
@@ -86,7 +77,7 @@ uint32_t classColor(const Project& p, int32_t classID, int col) {
   return 0;
 }
 
-std::vector<std::string> loadRow(const Project& p, const Load& l) {
+std::vector<std::string> loadLineRow(const Project& p, const Load& l) {
   SubjectP s = p.Subject(l.Subject);
   TeacherP t = hasTeacher(p, l) ? p.Teacher(l.Teacher) : nullptr;
   std::string room;
@@ -104,7 +95,7 @@ std::vector<std::string> loadRow(const Project& p, const Load& l) {
           room};
 }
 
-uint32_t loadColor(const Project& p, int32_t loadID, int col) {
+uint32_t loadLineColor(const Project& p, int32_t loadID, int col) {
   if (col != 1) return 0;
   LoadP l = p.Load(loadID);
   return l && !hasTeacher(p, *l) ? colDanger : 0;
@@ -119,7 +110,7 @@ ComboItems subjectItems(const Project& p) {
   return r;
 }
 
-ComboItems roomItems(const Project& p) {
+ComboItems loadRoomItems(const Project& p) {
   ComboItems r{{"Авто: кабинет учителя или предмета"}, {0}};
   for (const RoomP& room : p.Rooms) {
     r.labels.push_back(room->Name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/importer.h"
+#include "kit/choice.h"
 #include "kit/controls.h"
 #include "model/model.h"
 #include "win/win32.h"
@@ -34,25 +35,26 @@ int modeHit(const std::vector<Area>& rects, int x, int y);
 ComboItems groupItems();
 // A line's division as one code: 0 for the whole class, else GroupsOf × 10 + Group.
 int groupCode(const Load& l);
-// The group choice for a line: groupItems, and the line's own division as an extra item in
-// its place when it has none (an imported division into 5 to 8 groups).
-ComboItems groupItemsFor(int code);
+// The group choice for a line's code: groupItems with that code selected, the line's own
+// division added as an extra item in its place when it has none (an imported division into
+// 5 to 8 groups).
+ComboPick groupPick(int code);
 
 // A class's cap: its norm when it has one, else MaxPerDay × Days.
 int64_t classCap(const Project& p, const Class& c);
 // The row of the class list: name, "hours из cap".
-std::vector<std::string> classRow(const Project& p, const Class& c);
+std::vector<std::string> loadClassRow(const Project& p, const Class& c);
 // Column 1: colMuted for a class without hours, colDanger above the cap, else 0.
-uint32_t classColor(const Project& p, int32_t classID, int col);
+uint32_t loadClassColor(const Project& p, int32_t classID, int col);
 
 // The row of the load list: subject, teacher, hours, doubles, group, room (with " (авто)").
-std::vector<std::string> loadRow(const Project& p, const Load& l);
+std::vector<std::string> loadLineRow(const Project& p, const Load& l);
 // Column 1: colDanger for a line without an existing teacher, else 0.
-uint32_t loadColor(const Project& p, int32_t loadID, int col);
+uint32_t loadLineColor(const Project& p, int32_t loadID, int col);
 
 // The drop-downs filled from the project.
 ComboItems subjectItems(const Project& p);
-ComboItems roomItems(const Project& p);
+ComboItems loadRoomItems(const Project& p);
 // "— выберите класс-образец —", then every other class with hours.
 ComboItems copyItems(const Project& p, int32_t classID);
 

@@ -6,6 +6,7 @@
 #include "export/plan_xlsx.h"
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
+#include "pages/page_crud_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
 
@@ -17,12 +18,6 @@ Project& proj() { return *app.proj; }
 
 std::vector<std::string> modeLabels() { return {loadModeNames.begin(), loadModeNames.end()}; }
 
-// Opens the teachers page of «Школа» with the teacher selected.
-void openTeacher(int id) {
-  app.switchPage(pageTeachers);
-  (void)id;
-}
-
 }  // namespace
 
 bool LoadPage::shown() const { return app.cur == pageLoad; }
@@ -30,12 +25,12 @@ bool LoadPage::shown() const { return app.cur == pageLoad; }
 void LoadPage::Create(HWND parent) {
   lvC = NewListView(parent, {{"Класс", 3}, {"Часов", 4}}, false);
   lvC->Color = [this](int row, int col) -> uint32_t {
-    return classColor(proj(), idAt(lvC->ids, row, 0), col);
+    return loadClassColor(proj(), idAt(lvC->ids, row, 0), col);
   };
   lvL = NewListView(parent, {{"Предмет", 6}, {"Учитель", 6}, {"Часов", 2}, {"Сдвоенных", 3}, {"Группа", 3},
                              {"Кабинет", 3}},
                     false);
-  lvL->Color = [this](int row, int col) -> uint32_t { return loadColor(proj(), idAt(lvL->ids, row, 0), col); };
+  lvL->Color = [this](int row, int col) -> uint32_t { return loadLineColor(proj(), idAt(lvL->ids, row, 0), col); };
   lvM = NewListView(parent, {{"Класс", 3}}, false);
   lvM->Color = [this](int row, int col) -> uint32_t { return mCol ? mCol(row, col) : 0; };
 
@@ -123,7 +118,7 @@ void LoadPage::Show(bool show) {
 
 void LoadPage::Refresh() {
   fSubj->Combo->SetItems(subjectItems(proj()));
-  fRoom->Combo->SetItems(roomItems(proj()));
+  fRoom->Combo->SetItems(loadRoomItems(proj()));
   reloadClasses();
   reloadCopy();
   reloadLoads();
@@ -135,7 +130,7 @@ void LoadPage::Refresh() {
 void LoadPage::reloadClasses() {
   loading = true;
   lvC->Clear();
-  for (const ClassP& c : proj().Classes) lvC->Add(c->ID, classRow(proj(), *c));
+  for (const ClassP& c : proj().Classes) lvC->Add(c->ID, loadClassRow(proj(), *c));
   if (!proj().Class(classID)) classID = proj().Classes.empty() ? 0 : proj().Classes.front()->ID;
   if (classID != 0) lvC->SelectID(classID);
   loading = false;
@@ -145,7 +140,7 @@ void LoadPage::reloadLoads() {
   loading = true;
   lvL->Clear();
   for (const LoadP& l : proj().Loads)
-    if (l->Class == classID) lvL->Add(l->ID, loadRow(proj(), *l));
+    if (l->Class == classID) lvL->Add(l->ID, loadLineRow(proj(), *l));
   if (selID != 0 && !lvL->SelectID(selID)) selID = 0;
   loading = false;
 }
@@ -165,14 +160,12 @@ void LoadPage::setSel(int id) {
   if (l) {
     // a record that is gone shows as no choice, never as the previous line's
     if (!fSubj->Combo->SetSelID(l->Subject)) fSubj->Combo->SetSel(-1);
-    fillTeachers();
-    if (!fTeach->Combo->SetSelID(l->Teacher)) fTeach->Combo->SetSel(0);
+    fTeach->Combo->SetPick(
+        pickValue(teacherItems(proj(), fSubj->Combo->SelID()), l->Teacher, ValueRule::orElse(0)));
     fHours->SetText(itoa(l->Hours));
     fDbl->SetText(itoa(l->Doubles));
-    int code = groupCode(*l);
-    fGroup->Combo->SetItems(groupItemsFor(code));
-    fGroup->Combo->SetSelID(code);
-    if (!fRoom->Combo->SetSelID(l->Room)) fRoom->Combo->SetSel(0);
+    fGroup->Combo->SetPick(groupPick(groupCode(*l)));
+    fRoom->Combo->SetPick(pickValue(loadRoomItems(proj()), l->Room, ValueRule::orElse(0)));
     bMain->Text = "Сохранить";
     bMain->Icon = iconCheck;
   } else {
@@ -180,8 +173,7 @@ void LoadPage::setSel(int id) {
     suggestTeacher();
     fHours->SetText("");
     fDbl->SetText("");
-    fGroup->Combo->SetItems(groupItems());
-    fGroup->Combo->SetSelID(0);
+    fGroup->Combo->SetPick(groupPick(0));
     fRoom->Combo->SetSel(0);
     bMain->Text = "Добавить";
     bMain->Icon = iconPlus;
@@ -297,7 +289,7 @@ NotifyResult LoadPage::Notify(NMHDR* hdr, LPARAM) {
         reloadCopy();
         setSel(0);
       } else if (id != 0 && mode == loadModeTariff) {
-        openTeacher(id);
+        openSchoolRecord(pageTeachers, id);
       }
     }
     return {0, true};

@@ -127,12 +127,11 @@ TEST(LoadEditor, ALineAboveTheFormsRangeKeepsItsDivisionAndCanBeLowered) {
   School s;
   LoadP l = addLoad(*s.p, s.a->ID, s.eng->ID, s.ivanov->ID, 40, 0, 2, 6);
   EXPECT_EQ(groupCode(*l), 62);
-  ComboItems g = groupItemsFor(groupCode(*l));
-  int at = indexOfID(g.ids, 62);
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(g.labels[size_t(at)], "Группа 2 из 6");
-  EXPECT_EQ(g.ids.size(), 11u);
-  EXPECT_EQ(g.ids.back(), 62);
+  ComboPick g = groupPick(groupCode(*l));
+  ASSERT_EQ(g.id(), 62);
+  EXPECT_EQ(g.items.labels[size_t(g.index)], "Группа 2 из 6");
+  EXPECT_EQ(g.items.ids.size(), 11u);
+  EXPECT_EQ(g.items.ids.back(), 62);
   // the shown values saved back: 40 is refused, 30 keeps the division into six
   LoadForm f = s.form(s.a, s.eng, "40");
   f.selID = l->ID;
@@ -151,8 +150,10 @@ TEST(LoadEditor, GroupItemsAndCodes) {
   EXPECT_EQ(g.ids, (std::vector<int>{0, 21, 22, 31, 32, 33, 41, 42, 43, 44}));
   EXPECT_EQ(g.labels.front(), "Весь класс");
   EXPECT_EQ(g.labels[4], "Группа 2 из 3");
-  EXPECT_EQ(groupItemsFor(0).ids, g.ids);
-  EXPECT_EQ(groupItemsFor(43).ids, g.ids);
+  EXPECT_EQ(groupPick(0).items.ids, g.ids);
+  EXPECT_EQ(groupPick(0).index, 0);
+  EXPECT_EQ(groupPick(43).items.ids, g.ids);
+  EXPECT_EQ(groupPick(43).id(), 43);
   Load whole, half;
   half.Group = 1;
   half.GroupsOf = 2;
@@ -167,22 +168,22 @@ TEST(LoadEditor, RowTextsAndColours) {
   LoadP own = addLoad(*s.p, s.a->ID, s.eng->ID, s.ivanov->ID, 3, 0, 2, 2);
   own->Room = s.r7->ID;
   LoadP orphan = addLoad(*s.p, s.a->ID, 9999, 8888, 2);
-  EXPECT_EQ(loadRow(*s.p, *auto12),
+  EXPECT_EQ(loadLineRow(*s.p, *auto12),
             (std::vector<std::string>{"Английский язык", "Иванов И. И.", "3", "1", "1 из 2", "12 (авто)"}));
-  EXPECT_EQ(loadRow(*s.p, *own)[5], "7");
-  EXPECT_EQ(loadRow(*s.p, *orphan), (std::vector<std::string>{"—", "не назначен", "2", "", "весь класс", ""}));
-  EXPECT_EQ(loadColor(*s.p, orphan->ID, 1), colDanger);
-  EXPECT_EQ(loadColor(*s.p, orphan->ID, 0), 0u);
-  EXPECT_EQ(loadColor(*s.p, own->ID, 1), 0u);
+  EXPECT_EQ(loadLineRow(*s.p, *own)[5], "7");
+  EXPECT_EQ(loadLineRow(*s.p, *orphan), (std::vector<std::string>{"—", "не назначен", "2", "", "весь класс", ""}));
+  EXPECT_EQ(loadLineColor(*s.p, orphan->ID, 1), colDanger);
+  EXPECT_EQ(loadLineColor(*s.p, orphan->ID, 0), 0u);
+  EXPECT_EQ(loadLineColor(*s.p, own->ID, 1), 0u);
 
   // class list: the hours against the norm (29 for grade 5), the cap 6 × 5 without a grade
-  EXPECT_EQ(classRow(*s.p, *s.a), (std::vector<std::string>{"5А", "5 из 29"}));
-  EXPECT_EQ(classRow(*s.p, *s.x), (std::vector<std::string>{"12Х", "0 из 30"}));
-  EXPECT_EQ(classColor(*s.p, s.x->ID, 1), colMuted);
-  EXPECT_EQ(classColor(*s.p, s.a->ID, 1), 0u);
+  EXPECT_EQ(loadClassRow(*s.p, *s.a), (std::vector<std::string>{"5А", "5 из 29"}));
+  EXPECT_EQ(loadClassRow(*s.p, *s.x), (std::vector<std::string>{"12Х", "0 из 30"}));
+  EXPECT_EQ(loadClassColor(*s.p, s.x->ID, 1), colMuted);
+  EXPECT_EQ(loadClassColor(*s.p, s.a->ID, 1), 0u);
   addLoad(*s.p, s.a->ID, s.math->ID, 0, 25);
-  EXPECT_EQ(classColor(*s.p, s.a->ID, 1), colDanger);
-  EXPECT_EQ(classColor(*s.p, s.a->ID, 0), 0u);
+  EXPECT_EQ(loadClassColor(*s.p, s.a->ID, 1), colDanger);
+  EXPECT_EQ(loadClassColor(*s.p, s.a->ID, 0), 0u);
   ClassPill pill = classPill(*s.p, *s.a);
   EXPECT_EQ(pill.text, "30 ч. в неделю · можно до 30");
   EXPECT_FALSE(pill.danger);

@@ -9,6 +9,7 @@
 
 #include "model/demo.h"
 #include "model/text.h"
+#include "pages/page_crud_win.h"
 #include "pages/page_load_win.h"
 #include "pages/pages_win.h"
 #include "shell/app_win.h"
@@ -148,17 +149,29 @@ TEST_F(LoadPageTest, ANewLineTypedAndSavedWithEnter) {
 
 TEST_F(LoadPageTest, ALineWhoseTeacherIsGoneShowsNobodyNotThePreviousLine) {
   app.proj->Loads[1]->Teacher = 9999;
+  app.proj->Loads[0]->Group = 2;
+  app.proj->Loads[0]->GroupsOf = 6;
   page->Refresh();
   page->lvL->Select(0);
   pump(30);
   EXPECT_EQ(page->selID, app.proj->Loads[0]->ID);
   EXPECT_EQ(page->fTeach->Combo->SelID(), app.proj->Teachers[1]->ID);
+  EXPECT_EQ(page->fGroup->Combo->SelID(), 62);  // a division into six, as imported
+  EXPECT_EQ(GetText(page->fGroup->Combo->hwnd), "Группа 2 из 6");
   page->lvL->Select(1);
   pump(30);
   EXPECT_EQ(page->selID, app.proj->Loads[1]->ID);
   EXPECT_EQ(page->fTeach->Combo->SelID(), 0);
   EXPECT_EQ(page->bMain->Text, "Сохранить");
   EXPECT_TRUE(IsWindowVisible(page->bDel->hwnd));
+  EXPECT_EQ(page->fGroup->Combo->SelID(), 0);
+  EXPECT_EQ(page->fGroup->Combo->ids.size(), 10u);
+  // saved as shown: the line keeps its missing teacher out, nobody else is put in
+  command(page->bMain->ID);
+  pump(30);
+  EXPECT_EQ(app.proj->Loads[1]->Teacher, 0);
+  EXPECT_EQ(app.proj->Loads[0]->GroupsOf, 6);
+  EXPECT_EQ(app.status, "Сохранено");
 }
 
 TEST_F(LoadPageTest, AnImportAnsweredNoLeavesTheProjectAndItsDirtyFlag) {
@@ -294,6 +307,10 @@ TEST_F(LoadPageTest, ModesSurviveAndADoubleClickOpensTheClassOrTheTeacher) {
   EXPECT_EQ(page->lvM->ids[1], app.proj->Teachers[1]->ID);  // by name: Иванова, Смирнов
   dblclick(1);
   EXPECT_EQ(app.cur, pageTeachers);
+  auto* teachers = dynamic_cast<CrudPage*>(app.page(pageTeachers));
+  ASSERT_TRUE(teachers);
+  EXPECT_EQ(teachers->selID, app.proj->Teachers[1]->ID);
+  EXPECT_EQ(teachers->lv->SelID(), app.proj->Teachers[1]->ID);
 }
 
 // 44 classes: the demo school's twelve copied with their loads.
