@@ -4,6 +4,8 @@
 //   kel_probe theme N   asks the running program to switch to theme N (setTheme)
 //   kel_probe close     asks it to close (WM_CLOSE)
 //   kel_probe kill      ends its process
+//   kel_probe child T   prints the client point "x y" at the middle of the main window's
+//                       first visible child whose text is T (a button)
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -30,8 +32,34 @@ int wmain(int argc, wchar_t** argv) {
     ::CloseHandle(h);
     return 0;
   }
+  if (argc == 3 && std::wcscmp(argv[1], L"child") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    if (!w) return 1;
+    struct Find {
+      const wchar_t* text;
+      HWND found;
+    } f{argv[2], nullptr};
+    ::EnumChildWindows(
+        w,
+        [](HWND c, LPARAM lp) -> BOOL {
+          auto* f = reinterpret_cast<Find*>(lp);
+          wchar_t buf[256] = {};
+          ::GetWindowTextW(c, buf, 256);
+          if (!::IsWindowVisible(c) || std::wcscmp(buf, f->text) != 0) return TRUE;
+          f->found = c;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    if (!f.found) return 1;
+    RECT r{};
+    ::GetWindowRect(f.found, &r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ScreenToClient(w, &p);
+    std::printf("%ld %ld\n", long(p.x), long(p.y));
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close | kill\n");
+    std::fprintf(stderr, "usage: kel_probe tab N | theme N | child TEXT | close | kill\n");
     return 2;
   }
   int n = int(std::wcstol(argv[2], nullptr, 10));
