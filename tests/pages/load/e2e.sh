@@ -18,11 +18,11 @@ project="$docs/Kelmora/Расписание.kmr"
 start
 w=$(window "Kelmora — составление расписания") || fail "the main window did not appear"
 sleep 1
-read -r tx ty < <(probe tab 2) || fail "kel_probe tab failed"
+read -r tx ty < <(probe tab 2 | tr -d "\r") || fail "kel_probe tab failed"
 xdotool mousemove --window "$w" "$tx" "$ty" click 1
 sleep 0.5
 xy=""
-for _ in $(seq 1 20); do xy=$(probe child Excel 2>/dev/null) && break; sleep 0.25; done
+for _ in $(seq 1 20); do xy=$(probe button Excel 2>/dev/null | tr -d "\r") && break; sleep 0.25; done
 [ -n "$xy" ] || fail "no button «Excel» on the load page"
 read -r bx by <<<"$xy"
 

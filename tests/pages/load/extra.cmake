@@ -11,3 +11,8 @@ if(WIN32 AND TARGET Kelmora AND TARGET kel_probe)
                    ${CMAKE_SOURCE_DIR}/tests/data/import/load_libreoffice.csv)
   set_tests_properties(kelmora_load_e2e PROPERTIES TIMEOUT 300 RESOURCE_LOCK kelmora_main_window)
 endif()
+
+# kel_probe loadmode measures the page's mode bar.
+if(TARGET kel_probe)
+  target_link_libraries(kel_probe PRIVATE kel_pages)
+endif()

@@ -4,8 +4,11 @@
 //   kel_probe theme N   asks the running program to switch to theme N (setTheme)
 //   kel_probe close     asks it to close (WM_CLOSE)
 //   kel_probe kill      ends its process
-//   kel_probe child T   prints the client point "x y" at the middle of the main window's
-//                       first visible child whose text is T (a button)
+//   kel_probe button TEXT   prints the client point "x y" at the middle of the visible button
+//                           labelled TEXT (exit 1 when none shows)
+//   kel_probe child CLASS N the same for the N-th visible child window of a class, in the
+//                           order the pages made them
+//   kel_probe loadmode N    the middle of segment N of the teaching-load page's mode bar
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -14,9 +17,58 @@
 #include "kit/gfx_win.h"
 #include "shell/app_win.h"
 #include "shell/header.h"
+#include "pages/page_load.h"
+
+namespace {
+
+// ---- where the pages' controls are ----
+
+struct ChildQuery {
+  const wchar_t* cls;
+  const wchar_t* text;  // null: any
+  int skip;
+  HWND found;
+};
+
+BOOL CALLBACK matchChild(HWND w, LPARAM lp) {
+  auto* q = reinterpret_cast<ChildQuery*>(lp);
+  wchar_t cls[64] = {}, text[256] = {};
+  ::GetClassNameW(w, cls, 64);
+  if (!::IsWindowVisible(w) || ::lstrcmpiW(cls, q->cls) != 0) return TRUE;
+  if (q->text) {
+    ::GetWindowTextW(w, text, 256);
+    if (std::wcscmp(text, q->text) != 0) return TRUE;
+  }
+  if (q->skip-- > 0) return TRUE;
+  q->found = w;
+  return FALSE;
+}
+
+// -1 when the arguments are not one of these commands.
+int probeControls(int argc, wchar_t** argv) {
+  ChildQuery q{nullptr, nullptr, 0, nullptr};
+  if (argc == 3 && std::wcscmp(argv[1], L"button") == 0)
+    q = {L"KelBtn", argv[2], 0, nullptr};
+  else if (argc == 4 && std::wcscmp(argv[1], L"child") == 0)
+    q = {argv[2], nullptr, int(std::wcstol(argv[3], nullptr, 10)), nullptr};
+  else
+    return -1;
+  HWND main = ::FindWindowW(L"KelmoraMain", nullptr);
+  if (!main) return 1;
+  ::EnumChildWindows(main, matchChild, reinterpret_cast<LPARAM>(&q));
+  if (!q.found) return 1;
+  RECT r{};
+  ::GetWindowRect(q.found, &r);
+  ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+  std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  return 0;
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   using namespace kel;
+  if (int r = probeControls(argc, argv); r >= 0) return r;
   if (argc == 2 && std::wcscmp(argv[1], L"close") == 0) {
     HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
     if (w) ::PostMessageW(w, WM_CLOSE, 0, 0);
@@ -32,34 +84,27 @@ int wmain(int argc, wchar_t** argv) {
     ::CloseHandle(h);
     return 0;
   }
-  if (argc == 3 && std::wcscmp(argv[1], L"child") == 0) {
+  if (argc == 3 && std::wcscmp(argv[1], L"loadmode") == 0) {
     HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
-    if (!w) return 1;
-    struct Find {
-      const wchar_t* text;
-      HWND found;
-    } f{argv[2], nullptr};
-    ::EnumChildWindows(
-        w,
-        [](HWND c, LPARAM lp) -> BOOL {
-          auto* f = reinterpret_cast<Find*>(lp);
-          wchar_t buf[256] = {};
-          ::GetWindowTextW(c, buf, 256);
-          if (!::IsWindowVisible(c) || std::wcscmp(buf, f->text) != 0) return TRUE;
-          f->found = c;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    if (!f.found) return 1;
-    RECT r{};
-    ::GetWindowRect(f.found, &r);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ::ScreenToClient(w, &p);
-    std::printf("%ld %ld\n", long(p.x), long(p.y));
+    int m = int(std::wcstol(argv[2], nullptr, 10));
+    if (!w || m < 0 || m >= int(loadModeNames.size())) return 1;
+    ::SetProcessDPIAware();
+    HDC sdc = ::GetDC(nullptr);
+    dpi = std::max(96, ::GetDeviceCaps(sdc, LOGPIXELSY));
+    ::ReleaseDC(nullptr, sdc);
+    initFonts();
+    Size2 c = ClientRect(w);
+    Area page = contentRect(c.w, c.h, pageLoad, dpi);
+    std::vector<Area> segs =
+        segLayout(page.x + S(12), page.y + S(2) + (loadBarH() - S(34)) / 2, S(34),
+                  {loadModeNames.begin(), loadModeNames.end()}, {},
+                  [](std::string_view s) { return textWidth(nullptr, fontBold, s); }, dpi);
+    const Area& r = segs.at(size_t(m));
+    std::printf("%d %d\n", r.x + r.w / 2, r.y + r.h / 2);
     return 0;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kel_probe tab N | theme N | child TEXT | close | kill\n");
+    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close | kill\n");
     return 2;
   }
   int n = int(std::wcstol(argv[2], nullptr, 10));
