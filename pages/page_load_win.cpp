@@ -328,17 +328,23 @@ bool LoadPage::Hand(int px, int py) { return modeHit(modeR, px, py) != -1; }
 void LoadPage::setMode(int m) {
   if (m == mode) return;
   mode = m;
-  if (mode == loadModePlan) fillPlan();
-  if (mode == loadModeTariff) fillTariff();
-  Layout(x, y, w, h);
+  // each fill lays the page out itself
+  if (mode == loadModePlan)
+    fillPlan();
+  else if (mode == loadModeTariff)
+    fillTariff();
+  else
+    Layout(x, y, w, h);
   app.sysInvalidate();
 }
 
 void LoadPage::fillOverview(Overview o) {
-  // filled hidden: a visible list view redraws itself item by item
+  // filled hidden and without redrawing: the list view would repaint itself cell by cell
   lvM->Show(false);
   lvM->SetCols(o.cols);
+  SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
   for (size_t i = 0; i < o.rows.size(); i++) lvM->Add(o.ids[i], o.rows[i]);
+  SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
   mCol = std::move(o.color);
   Layout(x, y, w, h);
 }

@@ -41,26 +41,30 @@ void pump(int ms) {
 // A small school: 5А with two load lines, 5Б empty; two teachers, two subjects.
 ProjectP smallSchool() {
   ProjectP p = NewProject();
-  auto a = test::addRecord(*p, p->Classes);
-  a->Name = "5А";
-  a->MaxPerDay = 6;
-  auto b = test::addRecord(*p, p->Classes);
-  b->Name = "5Б";
-  b->MaxPerDay = 6;
-  auto t1 = test::addRecord(*p, p->Teachers);
-  t1->Name = "Иванова Анна Петровна";
-  t1->Rate = 18;
-  auto t2 = test::addRecord(*p, p->Teachers);
-  t2->Name = "Смирнов Олег Ильич";
-  t2->Rate = 18;
-  auto math = test::addRecord(*p, p->Subjects);
-  math->Name = "Математика";
-  math->Short = "Мат.";
-  auto rus = test::addRecord(*p, p->Subjects);
-  rus->Name = "Русский язык";
-  rus->Short = "Рус.";
-  test::addLoad(*p, a->ID, math->ID, t2->ID, 5);
-  test::addLoad(*p, a->ID, rus->ID, t1->ID, 4);
+  auto cls = [&](const char* name) {
+    auto c = test::addRecord(*p, p->Classes);
+    c->Name = name;
+    c->MaxPerDay = 6;
+    return c->ID;
+  };
+  auto tch = [&](const char* name) {
+    auto t = test::addRecord(*p, p->Teachers);
+    t->Name = name;
+    t->Rate = 18;
+    return t->ID;
+  };
+  auto subj = [&](const char* name, const char* shortName) {
+    auto s = test::addRecord(*p, p->Subjects);
+    s->Name = name;
+    s->Short = shortName;
+    return s->ID;
+  };
+  int a = cls("5А");
+  cls("5Б");
+  int t1 = tch("Иванова Анна Петровна"), t2 = tch("Смирнов Олег Ильич");
+  int math = subj("Математика", "Мат."), rus = subj("Русский язык", "Рус.");
+  test::addLoad(*p, a, math, t2, 5);
+  test::addLoad(*p, a, rus, t1, 4);
   p->Normalize();
   return p;
 }
@@ -313,6 +317,14 @@ TEST_F(LoadPageTest, ModesSurviveAndADoubleClickOpensTheClassOrTheTeacher) {
   EXPECT_EQ(teachers->lv->SelID(), app.proj->Teachers[1]->ID);
 }
 
+// CPU time of this thread (the machine may be busy with other work).
+double threadMs() {
+  FILETIME c, e, k, u;
+  GetThreadTimes(GetCurrentThread(), &c, &e, &k, &u);
+  auto v = [](FILETIME f) { return double((uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 1e4; };
+  return v(k) + v(u);
+}
+
 // 44 classes: the demo school's twelve copied with their loads.
 ProjectP bigSchool() {
   ProjectP p = DemoProject();
@@ -340,12 +352,15 @@ TEST_F(LoadPageTest, OverviewsOfAFortyFourClassSchool) {
   app.setProject(bigSchool(), "");
   for (int m : {loadModePlan, loadModeTariff}) {
     page->setMode(loadModeClasses);
+    double cpu0 = threadMs();
     auto t0 = Clock::now();
     page->setMode(m);
+    double fill = std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), fillCpu = threadMs() - cpu0;
     UpdateWindow(page->lvM->hwnd);
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    std::printf("[ figure ] %s of 44 classes: %d rows filled and painted in %.1f ms\n", m == loadModePlan ? "plan" : "tariff",
-                page->lvM->Count(), ms);
+    double paint = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - fill;
+    std::printf("[ figure ] %s of 44 classes, %d rows: filled in %.1f ms (%.0f ms of this thread's CPU), painted in "
+                "%.1f ms more\n",
+                m == loadModePlan ? "plan" : "tariff", page->lvM->Count(), fill, fillCpu, paint);
   }
   EXPECT_EQ(page->lvM->Count(), int(app.proj->Teachers.size()));
 }
