@@ -175,6 +175,9 @@ TEST(LoadEditor, RowTextsAndColours) {
   EXPECT_EQ(loadLineColor(*s.p, orphan->ID, 1), colDanger);
   EXPECT_EQ(loadLineColor(*s.p, orphan->ID, 0), 0u);
   EXPECT_EQ(loadLineColor(*s.p, own->ID, 1), 0u);
+  EXPECT_EQ(deleteQuestion(*s.p, own->ID), "Удалить «Английский язык» из нагрузки класса 5А?");
+  EXPECT_EQ(deleteQuestion(*s.p, orphan->ID), "Удалить «—» из нагрузки класса 5А?");
+  EXPECT_EQ(deleteQuestion(*s.p, 0), "");
 
   // class list: the hours against the norm (29 for grade 5), the cap 6 × 5 without a grade
   EXPECT_EQ(loadClassRow(*s.p, *s.a), (std::vector<std::string>{"5А", "5 из 29"}));
