@@ -167,6 +167,12 @@ CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t
 
 // ---- list-view columns -------------------------------------------------------------------
 
+// One column of a list view: its header and its share of the width.
+struct Col {
+  std::string Name;
+  int W = 1;
+};
+
 // Column widths for a list w wide: shares of w - S(24) (room for the scroll bar) by weight,
 // none below S(36).
 std::vector<int> columnWidths(int w, const std::vector<int>& weights);

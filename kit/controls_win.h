@@ -92,11 +92,6 @@ ComboP NewCombo(HWND parent);
 
 // ---- ListView ----------------------------------------------------------------------------
 
-struct Col {
-  std::string Name;
-  int W = 1;  // share of the width
-};
-
 struct ListView {
   HWND hwnd = nullptr;
   int ID = 0;

@@ -2,6 +2,7 @@
 
 #include "pages/page_about_win.h"
 #include "pages/page_info_win.h"
+#include "pages/page_load_win.h"
 
 namespace kel {
 
@@ -12,6 +13,7 @@ PageList makePages() {
   pages[pageTeachers] = newTeachersPage();
   pages[pageSubjects] = newSubjectsPage();
   pages[pageRooms] = newRoomsPage();
+  pages[pageLoad] = std::make_unique<LoadPage>();
   pages[pageAbout] = std::make_unique<AboutPage>();
   return pages;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kel {
 
@@ -39,6 +40,16 @@ std::u16string dialogNameBuffer(std::string_view initialName);
 
 // The text of a NUL-terminated buffer of at most n units.
 std::string bufferText(const char16_t* buf, size_t n);
+
+// A popup menu as data: commands with their ids, greyed ones, separators. popupMenu
+// (win32_win.h) shows it and answers the chosen id, 0 for none.
+struct MenuItem {
+  int id = 0;
+  std::string text;
+  bool greyed = false;
+  bool separator = false;
+};
+using Menu = std::vector<MenuItem>;
 
 // Reads one environment variable; empty when it is not set.
 using EnvFn = std::function<std::string(const char* name)>;

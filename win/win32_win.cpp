@@ -70,6 +70,24 @@ void ShellOpen(std::string_view target) {
   ::ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+int popupMenu(HWND owner, const Menu& menu, POINT at) {
+  Seams& sm = seams();
+  if (sm.popupMenu) return sm.popupMenu(menu, at);
+  if (std::getenv("KEL_TEST_NO_MODAL")) throw std::logic_error("a popup menu in a test");
+  HMENU h = ::CreatePopupMenu();
+  if (!h) return 0;
+  for (const MenuItem& it : menu) {
+    if (it.separator)
+      ::AppendMenuW(h, MF_SEPARATOR, 0, nullptr);
+    else
+      ::AppendMenuW(h, MF_STRING | (it.greyed ? MF_GRAYED : 0), UINT_PTR(it.id), W(it.text));
+  }
+  int id = int(::TrackPopupMenu(h, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
+                                owner, nullptr));
+  ::DestroyMenu(h);
+  return id;
+}
+
 std::string fileDialog(HWND owner, bool save, std::string_view title, std::string_view filter,
                        std::string_view defExt, std::string_view initialName,
                        std::string_view initialDir) {

@@ -10,6 +10,11 @@
 //                       running program's window size
 //   kel_probe row N     the point "x y" in row N of a School page's list
 //   kel_probe demo FILE writes the demo school to FILE and prints its four counts
+//   kel_probe button TEXT   prints the client point "x y" at the middle of the visible button
+//                           labelled TEXT (exit 1 when none shows)
+//   kel_probe child CLASS N the same for the N-th visible child window of a class, in the
+//                           order the pages made them
+//   kel_probe loadmode N    the middle of segment N of the teaching-load page's mode bar
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -21,9 +26,58 @@
 #include "model/text.h"
 #include "shell/app_win.h"
 #include "shell/header.h"
+#include "pages/page_load.h"
+
+namespace {
+
+// ---- where the pages' controls are ----
+
+struct ChildQuery {
+  const wchar_t* cls;
+  const wchar_t* text;  // null: any
+  int skip;
+  HWND found;
+};
+
+BOOL CALLBACK matchChild(HWND w, LPARAM lp) {
+  auto* q = reinterpret_cast<ChildQuery*>(lp);
+  wchar_t cls[64] = {}, text[256] = {};
+  ::GetClassNameW(w, cls, 64);
+  if (!::IsWindowVisible(w) || ::lstrcmpiW(cls, q->cls) != 0) return TRUE;
+  if (q->text) {
+    ::GetWindowTextW(w, text, 256);
+    if (std::wcscmp(text, q->text) != 0) return TRUE;
+  }
+  if (q->skip-- > 0) return TRUE;
+  q->found = w;
+  return FALSE;
+}
+
+// -1 when the arguments are not one of these commands.
+int probeControls(int argc, wchar_t** argv) {
+  ChildQuery q{nullptr, nullptr, 0, nullptr};
+  if (argc == 3 && std::wcscmp(argv[1], L"button") == 0)
+    q = {L"KelBtn", argv[2], 0, nullptr};
+  else if (argc == 4 && std::wcscmp(argv[1], L"child") == 0)
+    q = {argv[2], nullptr, int(std::wcstol(argv[3], nullptr, 10)), nullptr};
+  else
+    return -1;
+  HWND main = ::FindWindowW(L"KelmoraMain", nullptr);
+  if (!main) return 1;
+  ::EnumChildWindows(main, matchChild, reinterpret_cast<LPARAM>(&q));
+  if (!q.found) return 1;
+  RECT r{};
+  ::GetWindowRect(q.found, &r);
+  ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+  std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  return 0;
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   using namespace kel;
+  if (int r = probeControls(argc, argv); r >= 0) return r;
   if (argc == 2 && std::wcscmp(argv[1], L"close") == 0) {
     HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
     if (w) ::PostMessageW(w, WM_CLOSE, 0, 0);
@@ -37,6 +91,25 @@ int wmain(int argc, wchar_t** argv) {
     if (!h) return 1;
     ::TerminateProcess(h, 1);
     ::CloseHandle(h);
+    return 0;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"loadmode") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    int m = int(std::wcstol(argv[2], nullptr, 10));
+    if (!w || m < 0 || m >= int(loadModeNames.size())) return 1;
+    ::SetProcessDPIAware();
+    HDC sdc = ::GetDC(nullptr);
+    dpi = std::max(96, ::GetDeviceCaps(sdc, LOGPIXELSY));
+    ::ReleaseDC(nullptr, sdc);
+    initFonts();
+    Size2 c = ClientRect(w);
+    Area page = contentRect(c.w, c.h, pageLoad, dpi);
+    std::vector<Area> segs =
+        segLayout(page.x + S(12), page.y + S(2) + (loadBarH() - S(34)) / 2, S(34),
+                  {loadModeNames.begin(), loadModeNames.end()}, {},
+                  [](std::string_view s) { return textWidth(nullptr, fontBold, s); }, dpi);
+    const Area& r = segs.at(size_t(m));
+    std::printf("%d %d\n", r.x + r.w / 2, r.y + r.h / 2);
     return 0;
   }
   // ---- School pages ----
