@@ -63,14 +63,14 @@ TEST(HtmlExport, WeekIndex) {
   add(f.lMat, 5, 10, 1);          // beyond Days and Periods, inside the grid
   WeekIndex idx = slotIndex(p);
   ASSERT_EQ(idx.size(), 84u);
-  ASSERT_EQ(idx[0 * 14 + 1].size(), 2u);
+  ASSERT_EQ(idx[BusyIdx(0, 1)].size(), 2u);
   EXPECT_EQ(idx[1][0].L->Group, 1);
   EXPECT_EQ(idx[1][1].L->Group, 2);
-  EXPECT_EQ(idx[1 * 14 + 2].size(), 1u);
-  EXPECT_EQ(idx[1 * 14 + 3].size(), 1u);
-  EXPECT_EQ(idx[1 * 14 + 3][0].Ls, idx[1 * 14 + 2][0].Ls);
-  EXPECT_EQ(idx[2 * 14 + 13].size(), 1u);
-  EXPECT_EQ(idx[5 * 14 + 10].size(), 1u);
+  EXPECT_EQ(idx[BusyIdx(1, 2)].size(), 1u);
+  EXPECT_EQ(idx[BusyIdx(1, 3)].size(), 1u);
+  EXPECT_EQ(idx[BusyIdx(1, 3)][0].Ls, idx[BusyIdx(1, 2)][0].Ls);
+  EXPECT_EQ(idx[BusyIdx(2, 13)].size(), 1u);
+  EXPECT_EQ(idx[BusyIdx(5, 10)].size(), 1u);
   size_t total = 0;
   for (auto& s : idx) total += s.size();
   EXPECT_EQ(total, 1u + 2u + 2u + 1u + 1u);
