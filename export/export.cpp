@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "export/dates.h"
+#include "kel_version.h"
 
 namespace kel {
 
@@ -308,7 +309,7 @@ std::string timetableHTML(const Project& p) {
     }
   }
   o += "</table></div></section>\n";
-  o += "<div class=\"foot\">Сформировано программой Kelmora 1.5.0 (Vintrel)</div>\n</main>\n";
+  o += "<div class=\"foot\">Сформировано программой Kelmora " KEL_VERSION " (Vintrel)</div>\n</main>\n";
   o += kTabScript;
   o += "</body></html>\n";
   return o;

@@ -5,6 +5,7 @@
 #include "export/dates.h"
 #include "export/export.h"
 #include "export/xlsx/fixture.h"
+#include "kel_version.h"
 #include "support/testutil.h"
 
 namespace kel {
@@ -103,7 +104,7 @@ TEST(HtmlExport, TimetablePage) {
   for (const char* id : {"<section id=\"cls\" class=\"on\">", "<section id=\"tch\">", "<section id=\"room\">",
                          "<section id=\"all\">"})
     EXPECT_EQ(count(h, id), 1u) << id;
-  EXPECT_NE(h.find("<div class=\"foot\">Сформировано программой Kelmora 1.5.0 (Vintrel)</div>\n</main>\n<script>"),
+  EXPECT_NE(h.find("<div class=\"foot\">Сформировано программой Kelmora " KEL_VERSION " (Vintrel)</div>\n</main>\n<script>"),
             std::string::npos);
 
   // classes: every class has a card, the empty one with 0 and the head row only
