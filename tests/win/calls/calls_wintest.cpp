@@ -252,9 +252,15 @@ TEST(Harness, PrefixAsSetUp) {
   EXPECT_EQ(SendMessage(edit, EM_SETCUEBANNER, TRUE, LPARAM(W("Поиск"))), TRUE);
   DestroyWindow(edit);
 
-  if (const char* d = std::getenv("KEL_WINE_DPI")) EXPECT_EQ(logPixels, std::atoi(d));
-  if (const char* a = std::getenv("KEL_WINE_APPDATA")) EXPECT_EQ(envW(L"APPDATA"), asWinePath(a));
-  if (const char* p = std::getenv("KEL_WINE_PROFILE")) EXPECT_EQ(envW(L"USERPROFILE"), asWinePath(p));
+  if (const char* d = std::getenv("KEL_WINE_DPI")) {
+    EXPECT_EQ(logPixels, std::atoi(d));
+  }
+  if (const char* a = std::getenv("KEL_WINE_APPDATA")) {
+    EXPECT_EQ(envW(L"APPDATA"), asWinePath(a));
+  }
+  if (const char* p = std::getenv("KEL_WINE_PROFILE")) {
+    EXPECT_EQ(envW(L"USERPROFILE"), asWinePath(p));
+  }
 }
 
 }  // namespace
