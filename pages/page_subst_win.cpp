@@ -334,11 +334,28 @@ void SubstPage::showDate() {
 
 void SubstPage::teachersChanged() {
   if (!lvT) return;
-  lvT->Clear();
-  for (const TeacherRow& r : teachers) {
-    int row = lvT->Add(r.id, {r.name, r.lessons});
-    lvT->SetChecked(row, r.ticked);
+  SendMessage(lvT->hwnd, WM_SETREDRAW, FALSE, 0);
+  std::vector<int> ids;
+  for (const TeacherRow& r : teachers) ids.push_back(r.id);
+  if (ids == lvT->ids && lvT->Count() == int(ids.size())) {
+    // the same teachers: only the day's counts and the ticks change
+    for (size_t i = 0; i < teachers.size(); i++) {
+      std::wstring n(W(teachers[i].lessons));
+      LVITEMW sub{};
+      sub.iSubItem = 1;
+      sub.pszText = n.data();
+      SendMessage(lvT->hwnd, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
+      if (lvT->Checked(int(i)) != teachers[i].ticked) lvT->SetChecked(int(i), teachers[i].ticked);
+    }
+  } else {
+    lvT->Clear();
+    for (const TeacherRow& r : teachers) {
+      int row = lvT->Add(r.id, {r.name, r.lessons});
+      lvT->SetChecked(row, r.ticked);
+    }
   }
+  SendMessage(lvT->hwnd, WM_SETREDRAW, TRUE, 0);
+  Invalidate(lvT->hwnd);
 }
 
 void SubstPage::entriesChanged() {
