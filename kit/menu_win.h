@@ -7,7 +7,8 @@
 
 namespace kel {
 
-// Opens the menu with its top-left corner at the screen point (x, y), owned by owner.
+// Opens the menu with its top-left corner at the screen point (x, y), owned by owner; either
+// mouse button chooses.
 int popupMenu(HWND owner, const Menu& m, int x, int y);
 
 // Stands in for showing the menu when set (tests): gets the menu and the point, answers an id.
