@@ -8,7 +8,9 @@
 #include "kit/icons_win.h"
 #include "kit/menu_win.h"
 #include "model/text.h"
+#include "pages/picture_win.h"
 #include "shell/app_win.h"
+#include "shell/names.h"
 
 namespace kel {
 
@@ -286,7 +288,8 @@ void SubstPage::print() {
     else
       ShellOpen(path);
   } else if (choice == 2) {
-    dayPicture(pictureTitle(dateStr), pictureSubtitle(p, day), p, entries);
+    const std::string title = pictureTitle(dateStr);
+    pictureDone(savePicture(title, title, pictureSubtitle(p, day), SubsPicture(p, entries)));
   } else if (choice == 3 || choice == 4) {
     auto [t, ok] = parseDate(dateStr);
     if (!ok) t = today();
@@ -306,7 +309,7 @@ void SubstPage::print() {
         MsgBox("Не удалось сохранить (возможно, файл открыт в Excel):\n" + err, mbError);
         return;
       }
-      status("Сохранено: " + path.substr(path.find_last_of("\\/") + 1), false);
+      status("Сохранено: " + fileName(path), false);
       ShellOpen(path);
     } else {
       const std::string path = joinPath(tempDir(), "Замены за " + label + ".html");
@@ -381,11 +384,3 @@ void SubstPage::candsChanged() {
 
 }  // namespace kel
 
-namespace kel {
-
-// Until the picture renderer lands, the day picture only says it cannot be made yet.
-void dayPicture(const std::string&, const std::string&, const Project&, const std::vector<SubstP>&) {
-  MsgBox("Картинка для чата пока недоступна.", mbInfo);
-}
-
-}  // namespace kel

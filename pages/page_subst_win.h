@@ -45,8 +45,4 @@ struct SubstPage : base, SubstCore {
   void candsChanged() override;
 };
 
-// The day picture of the print menu: saves and copies the picture, then says so.
-void dayPicture(const std::string& title, const std::string& subtitle, const Project& p,
-                const std::vector<SubstP>& records);
-
 }  // namespace kel

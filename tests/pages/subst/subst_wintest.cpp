@@ -224,6 +224,13 @@ TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {
   EXPECT_TRUE(endsWith(rec.opened[0], "Замены 01.03.2027.html")) << rec.opened[0];
   std::string html = test::readAll(rec.opened[0]);
   EXPECT_NE(html.find("Понедельник, 01.03.2027"), std::string::npos);
+  // The day picture: saved under «Картинки», copied, opened.
+  menus.answer = 2;
+  press(pg->bPrint);
+  ASSERT_EQ(rec.opened.size(), 2u);
+  EXPECT_TRUE(endsWith(rec.opened[1], "Замены на 01.03.2027.png")) << rec.opened[1];
+  EXPECT_TRUE(fileExists(rec.opened[1]));
+  EXPECT_NE(rec.opened[1].find("Картинки"), std::string::npos);
   // The month report as a workbook, into the file the dialog names.
   menus.answer = 3;
   press(pg->bPrint);
