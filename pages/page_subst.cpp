@@ -202,7 +202,7 @@ std::vector<std::string> candRow(const Project& p, const candidate& c, int32_t c
 // ---- menus -------------------------------------------------------------------------------
 
 Menu moreMenu() {
-  return {MenuItem{1, "Ещё на 1 учебный день"}, MenuItem{2, "До конца недели"}, MenuItem{3, "На 2 недели вперёд"}};
+  return {menuItem(1, "Ещё на 1 учебный день"), menuItem(2, "До конца недели"), menuItem(3, "На 2 недели вперёд")};
 }
 
 std::string monthLabel(const std::string& dateStr) {
@@ -213,9 +213,9 @@ std::string monthLabel(const std::string& dateStr) {
 
 Menu printMenu(const std::string& dateStr, bool hasRecords) {
   const std::string label = monthLabel(dateStr);
-  return {MenuItem{1, "Лист замен на " + dateStr + " — печать", !hasRecords},
-          MenuItem{2, "Лист замен на " + dateStr + " — картинка для чата", !hasRecords}, menuSeparator(),
-          MenuItem{3, "Учёт замен за " + label + " — Excel"}, MenuItem{4, "Учёт замен за " + label + " — печать"}};
+  return {menuItem(1, "Лист замен на " + dateStr + " — печать", !hasRecords),
+          menuItem(2, "Лист замен на " + dateStr + " — картинка для чата", !hasRecords), menuSeparator(),
+          menuItem(3, "Учёт замен за " + label + " — Excel"), menuItem(4, "Учёт замен за " + label + " — печать")};
 }
 
 int sheetDay(const std::string& dateStr, int day) {
