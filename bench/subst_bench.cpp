@@ -40,13 +40,18 @@ const Setup& school44() {
   return s;
 }
 
-void BM_Recompute3Absent44(benchmark::State& st) {
+// The page on a Monday of the 44-class school with the three teachers ticked.
+void openMonday(SubstCore& page) {
   const Setup& s = school44();
-  SubstCore page;
   page.proj = s.p;
   page.tt = TimetableView(s.sv);
   page.setDate(kMonday);
   for (int32_t id : s.absent) page.tick(id, true);
+}
+
+void BM_Recompute3Absent44(benchmark::State& st) {
+  SubstCore page;
+  openMonday(page);
   for (auto _ : st) {
     page.entries.clear();  // nothing kept: every record is ranked anew
     page.recompute();
@@ -57,12 +62,8 @@ void BM_Recompute3Absent44(benchmark::State& st) {
 BENCHMARK(BM_Recompute3Absent44)->Unit(benchmark::kMicrosecond);
 
 void BM_Candidates44(benchmark::State& st) {
-  const Setup& s = school44();
   SubstCore page;
-  page.proj = s.p;
-  page.tt = TimetableView(s.sv);
-  page.setDate(kMonday);
-  for (int32_t id : s.absent) page.tick(id, true);
+  openMonday(page);
   page.recompute();
   const Subst r = *page.entries.at(0);
   const auto absent = page.absentSet();
