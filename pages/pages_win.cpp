@@ -3,6 +3,7 @@
 #include "pages/page_about_win.h"
 #include "pages/page_info_win.h"
 #include "pages/page_load_win.h"
+#include "pages/page_subst_win.h"
 
 namespace kel {
 
@@ -15,6 +16,7 @@ PageList makePages() {
   pages[pageRooms] = newRoomsPage();
   pages[pageLoad] = std::make_unique<LoadPage>();
   pages[pageAbout] = std::make_unique<AboutPage>();
+  pages[pageSubst] = std::make_unique<SubstPage>();
   return pages;
 }
 

@@ -13,7 +13,7 @@ void two(std::string& out, int v) {
 }
 }  // namespace
 
-std::string formatLogTime(const LocalTime& t) {
+std::string formatLogTime(const LogTime& t) {
   std::string out;
   int y = t.year < 0 ? 0 : t.year % 10000;
   out += char('0' + y / 1000);
@@ -33,7 +33,7 @@ std::string formatLogTime(const LocalTime& t) {
   return out;
 }
 
-std::string formatLogRecord(const LocalTime& t, std::string_view what, std::string_view stack) {
+std::string formatLogRecord(const LogTime& t, std::string_view what, std::string_view stack) {
   std::string out;
   out += '[';
   out += formatLogTime(t);

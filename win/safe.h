@@ -11,15 +11,15 @@ namespace kel {
 inline constexpr const char* kProductName = "Kelmora";
 inline constexpr const char* kProductVersion = KEL_VERSION;
 
-struct LocalTime {
+struct LogTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
 // "2026-03-05 08:07:09"
-std::string formatLogTime(const LocalTime& t);
+std::string formatLogTime(const LogTime& t);
 
 // One record: "[time] Kelmora VERSION: what", the stack lines, an empty line.
-std::string formatLogRecord(const LocalTime& t, std::string_view what, std::string_view stack);
+std::string formatLogRecord(const LogTime& t, std::string_view what, std::string_view stack);
 
 // The warning box shown once per run. The sentence naming the log file is left out when the
 // record could not be written.

@@ -10,10 +10,10 @@ namespace {
 
 std::atomic<bool> boxShown{false};
 
-LocalTime nowLocal() {
+LogTime nowLocal() {
   SYSTEMTIME st{};
   ::GetLocalTime(&st);
-  return LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+  return LogTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
 }
 
 std::string hex(uintptr_t v) {

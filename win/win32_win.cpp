@@ -134,13 +134,14 @@ std::string envVar(const char* name) {
   return narrow(buf);
 }
 
+}  // namespace
+
 std::string tempDir() {
   wchar_t buf[MAX_PATH + 2] = {};
   DWORD n = ::GetTempPathW(MAX_PATH + 1, buf);
   if (n == 0 || n > MAX_PATH + 1) return std::string();
   return narrow(std::wstring_view(buf, n));
 }
-}  // namespace
 
 std::string documentsDir() {
   wchar_t buf[300] = {};

@@ -66,6 +66,8 @@ std::string fileDialog(HWND owner, bool save, std::string_view title, std::strin
                        std::string_view defExt, std::string_view initialName,
                        std::string_view initialDir);
 std::string documentsDir();
+// The system's temporary folder, with its trailing separator (empty when unknown).
+std::string tempDir();
 std::string appDataDir();
 
 // Modal UI and starting other programs go through these; tests replace them. Empty means the

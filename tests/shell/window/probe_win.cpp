@@ -2,6 +2,9 @@
 //   kel_probe tab N     prints the client point "x y" at the middle of tab N, measured with
 //                       the program's own fonts at the screen's DPI
 //   kel_probe theme N   asks the running program to switch to theme N (setTheme)
+//   kel_probe subst     prints "next x y", "teacher x y" and "print x y": the substitutions
+//                       page's next-day button, the first row of its absent-teacher list and
+//                       its print button
 //   kel_probe close     asks it to close (WM_CLOSE)
 //   kel_probe kill      ends its process
 //   kel_probe segment N C0 C1 C2 C3   the point "x y" at the middle of School segment N when
@@ -93,6 +96,51 @@ int wmain(int argc, wchar_t** argv) {
     ::CloseHandle(h);
     return 0;
   }
+  // kel_probe subst: client points of the substitutions page's next-day button, of the first
+  // row of its absent-teacher list (the shown list view with check boxes) and of its print
+  // button.
+  if (argc == 2 && std::wcscmp(argv[1], L"subst") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    if (!w) return 1;
+    struct Found {
+      HWND main;
+      std::vector<RECT> squares;  // shown buttons without text
+      RECT list{};
+      HWND listWnd = nullptr;
+      RECT print{};
+    } f{w, {}, {}, nullptr, {}};
+    ::EnumChildWindows(
+        w,
+        [](HWND c, LPARAM lp) -> BOOL {
+          auto& f = *reinterpret_cast<Found*>(lp);
+          if (!::IsWindowVisible(c) || ::GetParent(c) != f.main) return TRUE;
+          wchar_t cls[64] = {};
+          ::GetClassNameW(c, cls, 64);
+          RECT r{};
+          ::GetWindowRect(c, &r);
+          ::MapWindowPoints(nullptr, f.main, reinterpret_cast<POINT*>(&r), 2);
+          wchar_t text[64] = {};
+          ::GetWindowTextW(c, text, 64);
+          if (std::wcscmp(cls, L"KelBtn") == 0 && !text[0]) f.squares.push_back(r);
+          if (std::wcscmp(cls, L"KelBtn") == 0 && std::wcscmp(text, L"Печать и отчёты") == 0) f.print = r;
+          if (std::wcscmp(cls, WC_LISTVIEWW) == 0 && !f.listWnd &&
+              (::SendMessageW(c, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES)) {
+            f.listWnd = c;
+            f.list = r;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    if (f.squares.size() < 2 || !f.listWnd) return 1;
+    std::sort(f.squares.begin(), f.squares.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    const RECT& n = f.squares[1];
+    RECT hr{};
+    ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageW(f.listWnd, LVM_GETHEADER, 0, 0)), &hr);
+    std::printf("next %ld %ld\n", (n.left + n.right) / 2, (n.top + n.bottom) / 2);
+    std::printf("teacher %ld %ld\n", f.list.left + 80, f.list.top + (hr.bottom - hr.top) + 8);
+    std::printf("print %ld %ld\n", (f.print.left + f.print.right) / 2, (f.print.top + f.print.bottom) / 2);
+    return 0;
+  }
   if (argc == 3 && std::wcscmp(argv[1], L"loadmode") == 0) {
     HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
     int m = int(std::wcstol(argv[2], nullptr, 10));
@@ -156,7 +204,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close | kill | segment N C0 C1 C2 C3 | field\n");
+    std::fprintf(stderr, "usage: kel_probe tab N | theme N | subst | close | kill | segment N C0 C1 C2 C3 | field\n");
     return 2;
   }
   int n = int(std::wcstol(argv[2], nullptr, 10));

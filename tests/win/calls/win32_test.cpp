@@ -92,7 +92,7 @@ TEST(Folders, AppDataFallsBackToTheTemporaryFolder) {
 }
 
 TEST(ErrorLog, RecordLayout) {
-  LocalTime t{2026, 3, 5, 8, 7, 9};
+  LogTime t{2026, 3, 5, 8, 7, 9};
   EXPECT_EQ(formatLogTime(t), "2026-03-05 08:07:09");
   EXPECT_EQ(formatLogRecord(t, "index 5 out of range", "  a.exe+0x10\n  b.dll+0x20\n"),
             "[2026-03-05 08:07:09] Kelmora " KEL_VERSION ": index 5 out of range\n"
