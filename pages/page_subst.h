@@ -10,7 +10,7 @@
 
 #include "export/dates.h"
 #include "kit/gfx.h"
-#include "kit/menu.h"
+#include "win/menu.h"
 #include "model/model.h"
 #include "pages/subst.h"
 

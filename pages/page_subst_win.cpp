@@ -6,7 +6,7 @@
 #include "export/report.h"
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
-#include "kit/menu_win.h"
+#include "win/win32_win.h"
 #include "model/text.h"
 #include "pages/picture_win.h"
 #include "shell/app_win.h"
@@ -270,13 +270,13 @@ void SubstPage::more() {
     return;
   }
   POINT pt = under(bMore);
-  extendAbsence(popupMenu(app.hwnd, moreMenu(), pt.x, pt.y));
+  extendAbsence(popupMenu(app.hwnd, moreMenu(), pt));
   app.sysInvalidate();
 }
 
 void SubstPage::print() {
   POINT pt = under(bPrint);
-  const int choice = popupMenu(app.hwnd, printMenu(dateStr, substCount(*proj, entries).total > 0), pt.x, pt.y);
+  const int choice = popupMenu(app.hwnd, printMenu(dateStr, substCount(*proj, entries).total > 0), pt);
   exportAccent = colAccent;
   exportAccent2 = colAccent2;
   const Project& p = *proj;

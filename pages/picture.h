@@ -9,7 +9,7 @@
 
 #include "export/report.h"
 #include "kit/gfx.h"
-#include "kit/menu.h"
+#include "win/menu.h"
 #include "model/model.h"
 
 namespace kel {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "win/menu.h"
+
 namespace kel {
 
 // Text for a system call: NUL characters dropped, invalid UTF-8 as U+FFFD.
@@ -41,15 +43,6 @@ std::u16string dialogNameBuffer(std::string_view initialName);
 // The text of a NUL-terminated buffer of at most n units.
 std::string bufferText(const char16_t* buf, size_t n);
 
-// A popup menu as data: commands with their ids, greyed ones, separators. popupMenu
-// (win32_win.h) shows it and answers the chosen id, 0 for none.
-struct MenuItem {
-  int id = 0;
-  std::string text;
-  bool greyed = false;
-  bool separator = false;
-};
-using Menu = std::vector<MenuItem>;
 
 // Reads one environment variable; empty when it is not set.
 using EnvFn = std::function<std::string(const char* name)>;

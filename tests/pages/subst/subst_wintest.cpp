@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "kit/menu_win.h"
+#include "win/win32_win.h"
 #include "model/demo.h"
 #include "model/fsio.h"
 #include "pages/page_subst_win.h"
@@ -50,13 +50,14 @@ ProjectP solved(ProjectP p, int64_t ms) {
 struct MenuScope {
   std::vector<Menu> shown;
   int answer = 0;
+  std::function<int(const Menu&, POINT)> saved = seams().popupMenu;
   MenuScope() {
-    menuSeam() = [this](const Menu& m, int, int) {
+    seams().popupMenu = [this](const Menu& m, POINT) {
       shown.push_back(m);
       return answer;
     };
   }
-  ~MenuScope() { menuSeam() = nullptr; }
+  ~MenuScope() { seams().popupMenu = saved; }
 };
 
 class Subst : public testing::Test {

@@ -1,5 +1,5 @@
 // Popup menus as data: the items with their ids, texts, greying, separators and submenus. A
-// window only shows them (menu_win.h); tests read and choose them.
+// window only shows them (popupMenu in win32_win.h); tests read and choose them.
 #pragma once
 #include <string>
 #include <vector>

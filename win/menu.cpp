@@ -1,4 +1,4 @@
-#include "kit/menu.h"
+#include "win/menu.h"
 
 namespace kel {
 
