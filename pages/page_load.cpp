@@ -366,11 +366,11 @@ std::string tariffFooter(const Project& p) {
 
 Menu tableMenu() {
   return {
-      {cmdImportTable, "Загрузить из Excel или CSV…"},
-      {cmdSaveTemplate, "Сохранить шаблон Excel для заполнения…"},
-      {0, "", false, true},
-      {cmdTariffBook, "Тарификация учителей — Excel"},
-      {cmdPlanBook, "Сводная нагрузка по классам — Excel"},
+      menuItem(cmdImportTable, "Загрузить из Excel или CSV…"),
+      menuItem(cmdSaveTemplate, "Сохранить шаблон Excel для заполнения…"),
+      menuSeparator(),
+      menuItem(cmdTariffBook, "Тарификация учителей — Excel"),
+      menuItem(cmdPlanBook, "Сводная нагрузка по классам — Excel"),
   };
 }
 

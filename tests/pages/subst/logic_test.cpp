@@ -4,7 +4,7 @@
 #include "solver/fixture.h"
 
 using namespace kel;
-using kel::testing::School;
+using kel::test::School;
 
 namespace {
 
