@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "export/dates.h"
+#include "kel_version.h"
 
 namespace kel {
 
@@ -102,8 +103,8 @@ class LoadCache {
   std::unordered_map<const Load*, int32_t> room_;
 };
 
-int daysOf(const Project& p) { return std::clamp(p.Days, 0, 6); }
-int periodsOf(const Project& p) { return std::clamp(p.Periods, 0, 14); }
+int daysOf(const Project& p) { return std::clamp(p.Days, 0, kWeekDays); }
+int periodsOf(const Project& p) { return std::clamp(p.Periods, 0, kDayPeriods); }
 
 std::string groupSuffix(const Load& l) {
   if (l.Group < 1) return "";
@@ -150,14 +151,14 @@ Table personTable(const Project& p, const WeekIndex& idx, const Match& match, co
   int last = -1;
   for (int per = 0; per < NP; per++)
     for (int d = 0; d < D; d++)
-      for (const auto& it : idx[d * 14 + per])
+      for (const auto& it : idx[BusyIdx(d, per)])
         if (match(*it.L)) last = per;
   for (int per = 0; per <= last; per++) {
     t.html += "<tr>" + periodCell(p, per);
     for (int d = 0; d < D; d++) {
       t.html += "<td>";
       bool any = false;
-      for (const auto& it : idx[d * 14 + per]) {
+      for (const auto& it : idx[BusyIdx(d, per)]) {
         if (!match(*it.L)) continue;
         t.html += lessonDiv(p, *it.L, sub(*it.L));
         t.count++;
@@ -203,7 +204,7 @@ std::string exportCSS() {
 }
 
 WeekIndex slotIndex(const Project& p) {
-  WeekIndex idx(84);
+  WeekIndex idx(kWeekFlags);
   std::unordered_map<int32_t, LoadP> loads;
   for (const auto& l : p.Loads)
     if (l) loads.emplace(l->ID, l);  // the first record of an ID wins, as the lookups do
@@ -211,11 +212,11 @@ WeekIndex slotIndex(const Project& p) {
     if (!ls) continue;
     auto it = loads.find(ls->Load);
     if (it == loads.end()) continue;
-    if (ls->Day < 0 || ls->Day >= 6) continue;
-    for (int64_t k = 0; k < ls->Len && k < 14; k++) {
+    if (ls->Day < 0 || ls->Day >= kWeekDays) continue;
+    for (int64_t k = 0; k < ls->Len && k < kDayPeriods; k++) {
       int64_t per = int64_t(ls->Per) + k;
-      if (per < 0 || per >= 14) continue;
-      idx[ls->Day * 14 + per].push_back({it->second, ls});
+      if (per < 0 || per >= kDayPeriods) continue;
+      idx[BusyIdx(ls->Day, int(per))].push_back({it->second, ls});
     }
   }
   for (auto& slot : idx)
@@ -296,7 +297,7 @@ std::string timetableHTML(const Project& p) {
         if (!c) continue;
         o += "<td>";
         bool any = false;
-        for (const auto& it : idx[d * 14 + per]) {
+        for (const auto& it : idx[BusyIdx(d, per)]) {
           if (it.L->Class != c->ID) continue;
           o += lessonDiv(p, *it.L, classSub(*it.L));
           any = true;
@@ -308,7 +309,7 @@ std::string timetableHTML(const Project& p) {
     }
   }
   o += "</table></div></section>\n";
-  o += "<div class=\"foot\">Сформировано программой Kelmora 1.5.0 (Vintrel)</div>\n</main>\n";
+  o += "<div class=\"foot\">Сформировано программой Kelmora " KEL_VERSION " (Vintrel)</div>\n</main>\n";
   o += kTabScript;
   o += "</body></html>\n";
   return o;
@@ -318,7 +319,7 @@ Error ExportHTML(const Project& p, const std::string& path) { return writeFile(p
 
 std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs) {
   std::string dayName;
-  if (day >= 0 && day < 6) {
+  if (day >= 0 && day < kWeekDays) {
     dayName = dayNames[day];
   } else if (auto [t, ok] = parseDate(date); ok) {
     dayName = weekdayRU(t);  // a Sunday, or whatever day the date really is
@@ -391,7 +392,7 @@ xSheet gridSheet(const Project& p, const WeekIndex& idx, std::string name, std::
       row.reserve(2 + columns.size());
       row.push_back({dayNames[d], xsTurned});
       row.push_back({itoa(per + 1) + "\n" + p.bell(per), xsLabel});
-      const auto& slot = idx[d * 14 + per];
+      const auto& slot = idx[BusyIdx(d, per)];
       for (size_t c = 0; c < columns.size(); c++) {
         std::string v;
         for (const auto& it : slot) {

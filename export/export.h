@@ -34,7 +34,7 @@ struct cellItem {
   LoadP L;
   LessonP Ls;
 };
-// 84 slot lists, slot = day * 14 + period (days 0..5, periods 0..13, whatever Days and Periods
+// kWeekFlags slot lists, slot = BusyIdx(day, period) (days 0..5, periods 0..13, whatever Days and Periods
 // say); a double lesson is in both of its slots; each list ordered by group number, lessons
 // of one group in project order. Lessons whose load is gone are left out.
 using WeekIndex = std::vector<std::vector<cellItem>>;

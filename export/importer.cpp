@@ -33,7 +33,7 @@ bool contains(std::string_view s, std::string_view part) { return s.find(part) !
 
 std::string_view firstWord(std::string_view s) { return s.substr(0, s.find(' ')); }
 
-List<bool> freeWeek() { return List<bool>(std::vector<bool>(84, false)); }
+List<bool> freeWeek() { return List<bool>(std::vector<bool>(kWeekFlags, false)); }
 
 }  // namespace
 

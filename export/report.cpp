@@ -9,7 +9,7 @@
 namespace kel {
 
 bool usableSubst(const Project& p, const Subst& s) {
-  return s.Day >= 0 && s.Day < 6 && s.Per >= 0 && s.Per < 14 && p.Load(s.Load) != nullptr;
+  return s.Day >= 0 && s.Day < kWeekDays && s.Per >= 0 && s.Per < kDayPeriods && p.Load(s.Load) != nullptr;
 }
 
 SubReport BuildSubReport(const Project& p, Date from, Date to) {
@@ -260,11 +260,11 @@ WeekPic WeekPicture(const Project& p, int32_t id, bool teacher) {
   else
     w.Title = "Класс " + p.ClassName(id);
   WeekIndex idx = slotIndex(p);
-  int days = std::clamp(p.Days, 0, 6);
+  int days = std::clamp(p.Days, 0, kWeekDays);
   for (int d = 0; d < days; d++) {
     PicDay day;
     day.Name = dayNames[d];
-    int pers = std::clamp(p.PerDay(d), 0, 14);
+    int pers = std::clamp(p.PerDay(d), 0, kDayPeriods);
     for (int per = 0; per < pers; per++) {
       std::vector<std::string> titles, subs;
       uint32_t accent = 0;

@@ -419,7 +419,7 @@ class SheetPart : public XmlWalk {
       text = v_;
     }
     text_ += text.size();
-    if (text_ > kTableMaxText) {
+    if (text_ > kTableLimit) {
       tooMuch = true;
       fail();
       return;
@@ -471,7 +471,7 @@ TableRead ReadTable(const std::string& path) {
   if (dot != std::string::npos && path.find_first_of("/\\", dot) == std::string::npos)
     ext = toLower(std::string_view(path).substr(dot));
   if (ext == ".csv" || ext == ".txt") {
-    LimitedFile f = readFileLimited(path, kTableTextLimit);
+    LimitedFile f = readFileLimited(path, kTableLimit);
     if (f.tooLarge) return {{}, kTableTooLarge};
     if (!f.err.empty()) return {{}, f.err};
     return readCSV(f.data);
@@ -482,7 +482,7 @@ TableRead ReadTable(const std::string& path) {
 }
 
 TableRead readCSV(std::string_view b) {
-  if (b.size() > kTableTextLimit) return {{}, kTableTooLarge};
+  if (b.size() > kTableLimit) return {{}, kTableTooLarge};
   if (b.substr(0, 3) == "\xEF\xBB\xBF") b.remove_prefix(3);
   std::string decoded;
   std::string_view s = b;
@@ -514,7 +514,7 @@ TableRead readXLSXData(std::string bytes) {
 ZipReader::Data zipFile(ZipReader& zip, std::string_view name) {
   const ZipMember* m = zip.find(name);
   if (!m) return {{}, "zip: no member " + std::string(name)};
-  return zip.read(*m, kZipMemberLimit);
+  return zip.read(*m, kTableLimit);
 }
 
 std::string firstSheetPath(ZipReader& zip) {

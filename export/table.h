@@ -23,19 +23,19 @@ struct TableRead {
 
 extern const char* const kTableNeedFile;     // no or unknown extension
 extern const char* const kTableOldXls;       // .xls
-extern const char* const kTableTooLarge;     // delimited file over 64 MiB
+extern const char* const kTableTooLarge;     // delimited file over kTableLimit
 extern const char* const kTableBadBook;      // not a ZIP archive
 extern const char* const kTableNoSheet;      // first sheet missing or unreadable
 extern const char* const kTableBadSheet;     // first sheet's XML broken
 extern const char* const kTableTooMuch;      // more cells or text than a table may hold
 
-constexpr size_t kTableTextLimit = size_t(64) << 20;
+// The most a table read takes in: 64 MiB of delimited file, of one workbook member, of cell text.
+constexpr size_t kTableLimit = size_t(64) << 20;
 constexpr int kSheetMaxRow = 20000;  // highest row index read
 constexpr int kSheetMaxCol = 200;    // highest column index read (GS)
 // What a table read may hold, so that neither empty fields nor repeated shared strings can
-// make it outgrow memory: as many cells as a sheet has, and 64 MiB of text.
+// make it outgrow memory: as many cells as a sheet has, and kTableLimit of text.
 constexpr size_t kTableMaxCells = size_t(kSheetMaxRow + 1) * (kSheetMaxCol + 1);
-constexpr size_t kTableMaxText = size_t(64) << 20;
 
 // Chooses the reader by the file's extension.
 TableRead ReadTable(const std::string& path);
@@ -48,7 +48,7 @@ TableRead readXLSX(const std::string& path);
 TableRead readXLSXData(std::string bytes);
 
 // One member of an opened archive (the first whose name matches without regard to case),
-// at most 64 MiB of it.
+// at most kTableLimit of it.
 ZipReader::Data zipFile(ZipReader& zip, std::string_view name);
 // Where the workbook's first sheet is stored.
 std::string firstSheetPath(ZipReader& zip);

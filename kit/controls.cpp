@@ -100,12 +100,12 @@ BtnContent btnContent(int w, int h, bool hasIcon, int textW) {
 
 // ---- availability grid -------------------------------------------------------------------
 
-int AvailGrid::days() const { return std::clamp(D, 0, availMaxDays); }
-int AvailGrid::periods() const { return std::clamp(P, 0, availMaxPeriods); }
+int AvailGrid::days() const { return std::clamp(D, 0, kWeekDays); }
+int AvailGrid::periods() const { return std::clamp(P, 0, kDayPeriods); }
 
 static int flagIndex(int d, int p) {
-  if (d < 0 || d >= availMaxDays || p < 0 || p >= availMaxPeriods) return -1;
-  return d * availMaxPeriods + p;
+  if (d < 0 || d >= kWeekDays || p < 0 || p >= kDayPeriods) return -1;
+  return BusyIdx(d, p);
 }
 
 int AvailGrid::state(int d, int p) const {
@@ -119,8 +119,8 @@ int AvailGrid::state(int d, int p) const {
 void AvailGrid::setState(int d, int p, int s) {
   int i = flagIndex(d, p);
   if (i < 0) return;
-  if (Busy.size() != size_t(availFlags)) Busy.resize(availFlags, false);
-  if (Soft.size() != size_t(availFlags)) Soft.resize(availFlags, false);
+  if (Busy.size() != size_t(kWeekFlags)) Busy.resize(kWeekFlags, false);
+  if (Soft.size() != size_t(kWeekFlags)) Soft.resize(kWeekFlags, false);
   Busy[i] = s == availBusy;
   if (Tri) Soft[i] = s == availSoft;
 }
@@ -140,14 +140,14 @@ void AvailGrid::stepDay(int d) {
   int low = availBusy;
   for (int p = 0; p < periods(); p++) low = std::min(low, state(d, p));
   int s = next(low);
-  for (int p = 0; p < availMaxPeriods; p++) setState(d, p, s);
+  for (int p = 0; p < kDayPeriods; p++) setState(d, p, s);
 }
 
 void AvailGrid::stepPeriod(int p) {
   int low = availBusy;
   for (int d = 0; d < days(); d++) low = std::min(low, state(d, p));
   int s = next(low);
-  for (int d = 0; d < availMaxDays; d++) setState(d, p, s);
+  for (int d = 0; d < kWeekDays; d++) setState(d, p, s);
 }
 
 bool AvailGrid::click(int x, int y, const AvailMetrics& m) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/gfx.h"
+#include "model/model.h"
 
 namespace kel {
 
@@ -62,10 +63,6 @@ BtnContent btnContent(int w, int h, bool hasIcon, int textW);
 
 // ---- availability grid -------------------------------------------------------------------
 
-constexpr int availFlags = 84;  // 6 days x 14 periods
-constexpr int availMaxDays = 6;
-constexpr int availMaxPeriods = 14;
-
 enum AvailState { availFree = 0, availSoft = 1, availBusy = 2 };
 
 // Pixel metrics of the grid in its client coordinates.
@@ -78,16 +75,16 @@ struct AvailMetrics {
   int rowY(int d) const { return headH + d * rowH; }
 };
 
-// The grid's model: days x periods of free / better-not / busy cells over 84 flags.
+// The grid's model: days x periods of free / better-not / busy cells over the week flags.
 struct AvailGrid {
-  std::vector<bool> Busy = std::vector<bool>(availFlags, false);
-  std::vector<bool> Soft = std::vector<bool>(availFlags, false);
+  std::vector<bool> Busy = std::vector<bool>(kWeekFlags, false);
+  std::vector<bool> Soft = std::vector<bool>(kWeekFlags, false);
   bool Tri = false;
   int D = 5;
   int P = 7;
   std::vector<int32_t> DayP;
 
-  // D and P limited to what the 84 flags hold.
+  // D and P limited to what the week flags hold.
   int days() const;
   int periods() const;
 
@@ -96,7 +93,7 @@ struct AvailGrid {
   int next(int s) const;
   int dayP(int d) const;
 
-  // Copies flags (cut or padded to 84) and the shown size.
+  // Copies flags (cut or padded to kWeekFlags) and the shown size.
   template <class Flags>
   void Set(const Flags& busy, int days, int periods) {
     copyFlags(Busy, busy);
@@ -122,8 +119,8 @@ struct AvailGrid {
  private:
   template <class Flags>
   static void copyFlags(std::vector<bool>& dst, const Flags& src) {
-    dst.assign(availFlags, false);
-    size_t n = src.size() < size_t(availFlags) ? src.size() : size_t(availFlags);
+    dst.assign(kWeekFlags, false);
+    size_t n = src.size() < size_t(kWeekFlags) ? src.size() : size_t(kWeekFlags);
     for (size_t i = 0; i < n; i++) dst[i] = bool(src[i]);
   }
   void stepDay(int d);
@@ -166,6 +163,12 @@ constexpr long cdNotifyItems = 0x20;  // notify item draw / notify sub-item draw
 CustomDrawAnswer customDrawAnswer(uint32_t stage, long long row, int col, size_t rows, const CellColor& color);
 
 // ---- list-view columns -------------------------------------------------------------------
+
+// One column of a list view: its header and its share of the width.
+struct Col {
+  std::string Name;
+  int W = 1;
+};
 
 // Column widths for a list w wide: shares of w - S(24) (room for the scroll bar) by weight,
 // none below S(36).

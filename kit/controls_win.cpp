@@ -265,10 +265,15 @@ ComboP NewCombo(HWND parent) {
 }
 
 void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<int>& newIDs) {
+  if (newIDs == ids && labels == this->labels) {  // the same items: nothing to refill
+    if (Sel() < 0 && !labels.empty()) SetSel(0);
+    return;
+  }
   int keep = SelID();
   SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
   for (const std::string& s : labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
   ids = newIDs;
+  this->labels = labels;
   if (!SetSelID(keep) && !labels.empty()) SetSel(0);
 }
 
@@ -279,9 +284,12 @@ void Combo::SetItems(const std::vector<std::string>& labels) {
 }
 
 void Combo::SetPick(const ComboPick& p) {
-  SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
-  for (const std::string& s : p.items.labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
-  ids = p.items.ids;
+  if (ids != p.items.ids || labels != p.items.labels) {
+    SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
+    for (const std::string& s : p.items.labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
+    ids = p.items.ids;
+    labels = p.items.labels;
+  }
   SetSel(p.index);
 }
 

@@ -71,12 +71,13 @@ struct Combo {
   HWND hwnd = nullptr;
   int ID = 0;
   std::vector<int> ids;
+  std::vector<std::string> labels;  // as shown
 
   // Keeps the selected id when the new items have it, else selects the first item.
   void SetItems(const std::vector<std::string>& labels, const std::vector<int>& ids);
   void SetItems(const std::vector<std::string>& labels);  // ids 0 .. n-1
   void SetItems(const ComboItems& items) { SetItems(items.labels, items.ids); }
-  // Replaces the items by the pick's and selects its item (see pickValue).
+  // Shows the pick's items (refilled only when they differ) and selects its item (see pickValue).
   void SetPick(const ComboPick& p);
   int Sel() const;
   void SetSel(int i);
@@ -90,11 +91,6 @@ using ComboP = std::shared_ptr<Combo>;
 ComboP NewCombo(HWND parent);
 
 // ---- ListView ----------------------------------------------------------------------------
-
-struct Col {
-  std::string Name;
-  int W = 1;  // share of the width
-};
 
 struct ListView {
   HWND hwnd = nullptr;

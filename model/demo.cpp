@@ -181,7 +181,7 @@ ProjectP DemoProject() {
       if (d < 0) continue;
       auto& busy = teacher[row.key]->Busy;
       busy = normBusy(busy);
-      for (int per = 0; per < 14; per++) busy[BusyIdx(d, per)] = true;
+      for (int per = 0; per < kDayPeriods; per++) busy[BusyIdx(d, per)] = true;
     }
   }
 

@@ -8,11 +8,11 @@
 namespace kel {
 
 void Project::Normalize() {
-  if (Days < 1 || Days > 6) Days = 5;
-  if (Periods < 1 || Periods > 14) Periods = 7;
-  while (Bells.size() < 14) Bells.push_back("");
-  while (DayPer.size() < 6) DayPer.push_back(0);
-  if (DayPer.size() > 6) DayPer.vecMut().resize(6);
+  if (Days < 1 || Days > kWeekDays) Days = 5;
+  if (Periods < 1 || Periods > kDayPeriods) Periods = 7;
+  while (Bells.size() < kDayPeriods) Bells.push_back("");
+  while (DayPer.size() < kWeekDays) DayPer.push_back(0);
+  if (DayPer.size() > kWeekDays) DayPer.vecMut().resize(kWeekDays);
   for (auto& v : DayPer)
     if (v < 0 || v >= Periods) v = 0;
   if (CalcSec < 1) CalcSec = 15;

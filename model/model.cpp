@@ -15,8 +15,8 @@ const PaletteEntry subjectPalette[12] = {
     {"Песочный", 0xF5EBDD, 0x78350F, 0xB45309},   {"Серый", 0xECEEF2, 0x374151, 0x6B7280},
 };
 
-const char* const dayNames[6] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота"};
-const char* const dayShort[6] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб"};
+const char* const dayNames[kWeekDays] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота"};
+const char* const dayShort[kWeekDays] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб"};
 
 ProjectP NewProject() {
   auto p = std::make_shared<Project>();
@@ -95,10 +95,10 @@ std::string Project::bell(int p) const {
 }
 
 List<bool> normBusy(const List<bool>& flags) {
-  if (flags.size() == 84) return flags;
+  if (flags.size() == kWeekFlags) return flags;
   List<bool> out;
-  out.resize(84, false);
-  for (size_t i = 0; i < flags.size() && i < 84; i++) out[i] = flags[i];
+  out.resize(kWeekFlags, false);
+  for (size_t i = 0; i < flags.size() && i < kWeekFlags; i++) out[i] = flags[i];
   return out;
 }
 

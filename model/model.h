@@ -206,9 +206,16 @@ struct PaletteEntry {
   uint32_t Accent;
 };
 
+// The stored week grids (closed periods, wishes): 6 days of 14 periods, 84 flags, day by day.
+constexpr int kWeekDays = 6;
+constexpr int kDayPeriods = 14;
+constexpr int kWeekFlags = kWeekDays * kDayPeriods;
+// The flag of day d, period p in a stored week grid.
+constexpr int BusyIdx(int d, int p) { return d * kDayPeriods + p; }
+
 extern const PaletteEntry subjectPalette[12];
-extern const char* const dayNames[6];
-extern const char* const dayShort[6];
+extern const char* const dayNames[kWeekDays];
+extern const char* const dayShort[kWeekDays];
 
 struct Project {
   int32_t Version = 0;
@@ -289,12 +296,6 @@ LoadResult DecodeProject(std::string_view bytes);
 
 extern const char* const kDamagedFileText;
 
-// The stored week grids (closed periods, wishes): 6 days of 14 periods, 84 flags, day by day.
-constexpr int kWeekDays = 6;
-constexpr int kDayPeriods = 14;
-constexpr int kWeekFlags = kWeekDays * kDayPeriods;
-// The flag of day d, period p in a stored week grid.
-constexpr int BusyIdx(int d, int p) { return d * kDayPeriods + p; }
 List<bool> normBusy(const List<bool>& flags);
 
 std::string itoa(int64_t n);

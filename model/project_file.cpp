@@ -1,6 +1,6 @@
 // The project file: exact bytes on writing, strict types and forgiving keys on reading.
 #include <climits>
-#include <nlohmann/json.hpp>
+#include <span>
 
 #include "model/json_tree.h"
 #include "model/jsonw.h"
@@ -137,18 +137,19 @@ namespace {
 
 struct Fail {};
 
-// Field setters: a value of the wrong type fails the whole document; null leaves the field.
-void getInt(const JNode& v, int32_t& out) {
+// Field readers, one per stored type: a value of the wrong type fails the whole document;
+// null leaves the field as it is (a null list is remembered as null).
+void get(const JNode& v, int32_t& out) {
   if (v.t == JNode::Null) return;
   if (v.t != JNode::Int || v.i < INT32_MIN || v.i > INT32_MAX) throw Fail{};
   out = static_cast<int32_t>(v.i);
 }
-void getStr(const JNode& v, std::string& out) {
+void get(const JNode& v, std::string& out) {
   if (v.t == JNode::Null) return;
   if (v.t != JNode::Str) throw Fail{};
   out = v.s;
 }
-void getBool(const JNode& v, bool& out) {
+void get(const JNode& v, bool& out) {
   if (v.t == JNode::Null) return;
   if (v.t != JNode::Bool) throw Fail{};
   out = v.b;
@@ -165,189 +166,142 @@ void getList(const JNode& v, List<T>& out, F elem) {
   for (auto& e : v.a) elem(e, l);
   out = std::move(l);
 }
-void getFlags(const JNode& v, List<bool>& out) {
-  getList(v, out, [](const JNode& e, List<bool>& l) {
-    bool b = false;
-    getBool(e, b);
-    l.push_back(b);
+// A list of flags, texts or numbers: a null element reads as false, "" or 0.
+template <class T>
+void get(const JNode& v, List<T>& out) {
+  getList(v, out, [](const JNode& e, List<T>& l) {
+    T x{};
+    get(e, x);
+    l.push_back(std::move(x));
   });
 }
+// A list of records: a null element is skipped.
+template <class T>
+void get(const JNode& v, List<std::shared_ptr<T>>& out);
+
+// One stored field of a record: its key and the reader that fills its member.
+template <class T>
+struct Field {
+  const char* key;
+  void (*set)(const JNode&, T&);
+};
+template <class C, class V>
+C ownerOf(V C::*);
+template <auto M>
+void member(const JNode& v, decltype(ownerOf(M))& r) {
+  get(v, r.*M);
+}
+
+constexpr Field<Class> kClassFields[] = {
+    {"id", member<&Class::ID>},     {"name", member<&Class::Name>}, {"maxPerDay", member<&Class::MaxPerDay>},
+    {"start", member<&Class::Start>}, {"room", member<&Class::Room>}, {"busy", member<&Class::Busy>},
+    {"head", member<&Class::Head>},
+};
+constexpr Field<Teacher> kTeacherFields[] = {
+    {"id", member<&Teacher::ID>},
+    {"name", member<&Teacher::Name>},
+    {"short", member<&Teacher::Short>},
+    {"room", member<&Teacher::Room>},
+    {"maxPerDay", member<&Teacher::MaxPerDay>},
+    {"rate", member<&Teacher::Rate>},
+    {"busy", member<&Teacher::Busy>},
+    {"avoid", member<&Teacher::Avoid>},
+    {"methodDay", member<&Teacher::MethodDay>},
+    {"noGaps", member<&Teacher::NoGaps>},
+    {"noFirst", member<&Teacher::NoFirst>},
+};
+constexpr Field<Subject> kSubjectFields[] = {
+    {"id", member<&Subject::ID>},
+    {"name", member<&Subject::Name>},
+    {"short", member<&Subject::Short>},
+    {"difficulty", member<&Subject::Difficulty>},
+    {"maxPerDay", member<&Subject::MaxPerDay>},
+    {"room", member<&Subject::Room>},
+    {"color", member<&Subject::Color>},
+};
+constexpr Field<Room> kRoomFields[] = {
+    {"id", member<&Room::ID>},
+    {"name", member<&Room::Name>},
+    {"capacity", member<&Room::Capacity>},
+};
+constexpr Field<Load> kLoadFields[] = {
+    {"id", member<&Load::ID>},         {"class", member<&Load::Class>},   {"subject", member<&Load::Subject>},
+    {"teacher", member<&Load::Teacher>}, {"room", member<&Load::Room>},     {"hours", member<&Load::Hours>},
+    {"doubles", member<&Load::Doubles>}, {"group", member<&Load::Group>},   {"groupsOf", member<&Load::GroupsOf>},
+};
+constexpr Field<Lesson> kLessonFields[] = {
+    {"load", member<&Lesson::Load>}, {"day", member<&Lesson::Day>},       {"per", member<&Lesson::Per>},
+    {"len", member<&Lesson::Len>},   {"pinned", member<&Lesson::Pinned>},
+};
+constexpr Field<Subst> kSubstFields[] = {
+    {"date", member<&Subst::Date>},     {"day", member<&Subst::Day>},       {"per", member<&Subst::Per>},
+    {"load", member<&Subst::Load>},     {"absent", member<&Subst::Absent>}, {"teacher", member<&Subst::Teacher>},
+};
+
+std::span<const Field<Class>> fieldsOf(const Class&) { return kClassFields; }
+std::span<const Field<Teacher>> fieldsOf(const Teacher&) { return kTeacherFields; }
+std::span<const Field<Subject>> fieldsOf(const Subject&) { return kSubjectFields; }
+std::span<const Field<Room>> fieldsOf(const Room&) { return kRoomFields; }
+std::span<const Field<Load>> fieldsOf(const Load&) { return kLoadFields; }
+std::span<const Field<Lesson>> fieldsOf(const Lesson&) { return kLessonFields; }
+std::span<const Field<Subst>> fieldsOf(const Subst&) { return kSubstFields; }
 
 // Walks an object's members in order and hands each to the field that its key names:
 // the exact key first, else one that differs only in letter case.
-template <class F>
-void members(const JNode& obj, std::initializer_list<const char*> keys, F set) {
+template <class T>
+void fill(const JNode& obj, std::span<const Field<T>> fields, T& r) {
   for (auto& [k, v] : obj.o) {
-    int found = -1, i = 0;
-    for (const char* key : keys) {
-      if (k == key) {
-        found = i;
+    const Field<T>* found = nullptr;
+    for (const Field<T>& f : fields) {
+      if (k == f.key) {
+        found = &f;
         break;
       }
-      i++;
     }
-    if (found < 0) {
-      i = 0;
-      for (const char* key : keys) {
-        if (equalFold(k, key)) {
-          found = i;
+    if (!found) {
+      for (const Field<T>& f : fields) {
+        if (equalFold(k, f.key)) {
+          found = &f;
           break;
         }
-        i++;
       }
     }
-    if (found >= 0) set(found, v);
+    if (found) found->set(v, r);
   }
 }
 
-template <class T, class F>
-void getRecords(const JNode& v, List<std::shared_ptr<T>>& out, F fill) {
+template <class T>
+void get(const JNode& v, List<std::shared_ptr<T>>& out) {
   getList(v, out, [&](const JNode& e, List<std::shared_ptr<T>>& l) {
-    if (e.t == JNode::Null) return;  // a null element is skipped
+    if (e.t == JNode::Null) return;
     if (e.t != JNode::Obj) throw Fail{};
     auto r = std::make_shared<T>();
-    fill(e, *r);
+    fill(e, fieldsOf(*r), *r);
     l.push_back(std::move(r));
   });
 }
 
-void fillClass(const JNode& o, Class& c) {
-  members(o, {"id", "name", "maxPerDay", "start", "room", "busy", "head"}, [&](int f, const JNode& v) {
-    switch (f) {
-      case 0: return getInt(v, c.ID);
-      case 1: return getStr(v, c.Name);
-      case 2: return getInt(v, c.MaxPerDay);
-      case 3: return getInt(v, c.Start);
-      case 4: return getInt(v, c.Room);
-      case 5: return getFlags(v, c.Busy);
-      case 6: return getInt(v, c.Head);
-    }
-  });
-}
-
-void fillTeacher(const JNode& o, Teacher& t) {
-  members(o, {"id", "name", "short", "room", "maxPerDay", "rate", "busy", "avoid", "methodDay", "noGaps", "noFirst"},
-          [&](int f, const JNode& v) {
-            switch (f) {
-              case 0: return getInt(v, t.ID);
-              case 1: return getStr(v, t.Name);
-              case 2: return getStr(v, t.Short);
-              case 3: return getInt(v, t.Room);
-              case 4: return getInt(v, t.MaxPerDay);
-              case 5: return getInt(v, t.Rate);
-              case 6: return getFlags(v, t.Busy);
-              case 7: return getFlags(v, t.Avoid);
-              case 8: return getInt(v, t.MethodDay);
-              case 9: return getBool(v, t.NoGaps);
-              case 10: return getBool(v, t.NoFirst);
-            }
-          });
-}
-
-void fillSubject(const JNode& o, Subject& s) {
-  members(o, {"id", "name", "short", "difficulty", "maxPerDay", "room", "color"}, [&](int f, const JNode& v) {
-    switch (f) {
-      case 0: return getInt(v, s.ID);
-      case 1: return getStr(v, s.Name);
-      case 2: return getStr(v, s.Short);
-      case 3: return getInt(v, s.Difficulty);
-      case 4: return getInt(v, s.MaxPerDay);
-      case 5: return getInt(v, s.Room);
-      case 6: return getInt(v, s.Color);
-    }
-  });
-}
-
-void fillRoom(const JNode& o, Room& r) {
-  members(o, {"id", "name", "capacity"}, [&](int f, const JNode& v) {
-    switch (f) {
-      case 0: return getInt(v, r.ID);
-      case 1: return getStr(v, r.Name);
-      case 2: return getInt(v, r.Capacity);
-    }
-  });
-}
-
-void fillLoad(const JNode& o, Load& l) {
-  members(o, {"id", "class", "subject", "teacher", "room", "hours", "doubles", "group", "groupsOf"},
-          [&](int f, const JNode& v) {
-            switch (f) {
-              case 0: return getInt(v, l.ID);
-              case 1: return getInt(v, l.Class);
-              case 2: return getInt(v, l.Subject);
-              case 3: return getInt(v, l.Teacher);
-              case 4: return getInt(v, l.Room);
-              case 5: return getInt(v, l.Hours);
-              case 6: return getInt(v, l.Doubles);
-              case 7: return getInt(v, l.Group);
-              case 8: return getInt(v, l.GroupsOf);
-            }
-          });
-}
-
-void fillLesson(const JNode& o, Lesson& l) {
-  members(o, {"load", "day", "per", "len", "pinned"}, [&](int f, const JNode& v) {
-    switch (f) {
-      case 0: return getInt(v, l.Load);
-      case 1: return getInt(v, l.Day);
-      case 2: return getInt(v, l.Per);
-      case 3: return getInt(v, l.Len);
-      case 4: return getBool(v, l.Pinned);
-    }
-  });
-}
-
-void fillSubst(const JNode& o, Subst& s) {
-  members(o, {"date", "day", "per", "load", "absent", "teacher"}, [&](int f, const JNode& v) {
-    switch (f) {
-      case 0: return getStr(v, s.Date);
-      case 1: return getInt(v, s.Day);
-      case 2: return getInt(v, s.Per);
-      case 3: return getInt(v, s.Load);
-      case 4: return getInt(v, s.Absent);
-      case 5: return getInt(v, s.Teacher);
-    }
-  });
-}
-
-void fillProject(const JNode& o, Project& p) {
-  members(o,
-          {"version", "note", "school", "year", "days", "periods", "bells", "dayPer", "calcSec", "winWeight",
-           "accent", "nextId", "classes", "teachers", "subjects", "rooms", "loads", "lessons", "subs"},
-          [&](int f, const JNode& v) {
-            switch (f) {
-              case 0: return getInt(v, p.Version);
-              case 1: return getStr(v, p.Note);
-              case 2: return getStr(v, p.School);
-              case 3: return getStr(v, p.Year);
-              case 4: return getInt(v, p.Days);
-              case 5: return getInt(v, p.Periods);
-              case 6:
-                return getList(v, p.Bells, [](const JNode& e, List<std::string>& l) {
-                  std::string s;
-                  getStr(e, s);
-                  l.push_back(std::move(s));
-                });
-              case 7:
-                return getList(v, p.DayPer, [](const JNode& e, List<int32_t>& l) {
-                  int32_t n = 0;
-                  getInt(e, n);
-                  l.push_back(n);
-                });
-              case 8: return getInt(v, p.CalcSec);
-              case 9: return getInt(v, p.WinWeight);
-              case 10: return getInt(v, p.Accent);
-              case 11: return getInt(v, p.NextID);
-              case 12: return getRecords(v, p.Classes, fillClass);
-              case 13: return getRecords(v, p.Teachers, fillTeacher);
-              case 14: return getRecords(v, p.Subjects, fillSubject);
-              case 15: return getRecords(v, p.Rooms, fillRoom);
-              case 16: return getRecords(v, p.Loads, fillLoad);
-              case 17: return getRecords(v, p.Lessons, fillLesson);
-              case 18: return getRecords(v, p.Subs, fillSubst);
-            }
-          });
-}
+constexpr Field<Project> kProjectFields[] = {
+    {"version", member<&Project::Version>},
+    {"note", member<&Project::Note>},
+    {"school", member<&Project::School>},
+    {"year", member<&Project::Year>},
+    {"days", member<&Project::Days>},
+    {"periods", member<&Project::Periods>},
+    {"bells", member<&Project::Bells>},
+    {"dayPer", member<&Project::DayPer>},
+    {"calcSec", member<&Project::CalcSec>},
+    {"winWeight", member<&Project::WinWeight>},
+    {"accent", member<&Project::Accent>},
+    {"nextId", member<&Project::NextID>},
+    {"classes", member<&Project::Classes>},
+    {"teachers", member<&Project::Teachers>},
+    {"subjects", member<&Project::Subjects>},
+    {"rooms", member<&Project::Rooms>},
+    {"loads", member<&Project::Loads>},
+    {"lessons", member<&Project::Lessons>},
+    {"subs", member<&Project::Subs>},
+};
 
 }  // namespace
 
@@ -357,7 +311,7 @@ LoadResult DecodeProject(std::string_view bytes) {
   if (root.t != JNode::Obj && root.t != JNode::Null) return {nullptr, kDamagedFileText};
   auto p = std::make_shared<Project>();
   try {
-    if (root.t == JNode::Obj) fillProject(root, *p);
+    if (root.t == JNode::Obj) fill(root, std::span<const Field<Project>>(kProjectFields), *p);
   } catch (const Fail&) {
     return {nullptr, kDamagedFileText};
   }

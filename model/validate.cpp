@@ -11,11 +11,11 @@ bool flagAt(const List<bool>& flags, int i) {
 }
 
 // Days of the week as stored; a project that skipped Normalize never walks past Saturday.
-int weekDays(const Project& p) { return std::clamp(p.Days, 0, 6); }
+int weekDays(const Project& p) { return std::clamp(p.Days, 0, kWeekDays); }
 
 int64_t openPeriods(const Project& p, const List<bool>& busy, int d, int from) {
   int64_t n = 0;
-  for (int per = std::max(from, 0); per < std::min(p.PerDay(d), 14); per++)
+  for (int per = std::max(from, 0); per < std::min(p.PerDay(d), kDayPeriods); per++)
     if (!flagAt(busy, BusyIdx(d, per))) n++;
   return n;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "kel_version.h"
 #include "model/text.h"
 #include "shell/names.h"
 
@@ -39,7 +40,7 @@ const std::array<VersionEntry, 3> versionHistory = {{
 }};
 
 const char* const kAboutTagline = "составление школьного расписания";
-const char* const kAboutVersionLine = "Версия 1.5.0  ·  от 29.10.2026";
+const char* const kAboutVersionLine = "Версия " KEL_VERSION "  ·  от " KEL_RELEASE_DATE;
 
 std::string mailLink() { return std::string("mailto:") + contactMail + "?subject=" + kProductName; }
 std::string siteLink() { return std::string("https://") + siteURL; }
@@ -111,7 +112,7 @@ AboutPaint aboutPaint(const AboutGeom& g, int dpi) {
     bool link;
   } rows[] = {{"Разработчик:", contactMail, true},
               {"Сайт:", siteURL, true},
-              {"Версия:", "1.5.0 от 29.10.2026", false},
+              {"Версия:", KEL_VERSION " от " KEL_RELEASE_DATE, false},
               {"Системы:", "Windows 7, 8, 10, 11 (32 и 64 бит)", false}};
   for (const auto& r : rows) {
     P.rows.push_back({r.label, r.value, r.link, {rx2, y, S(130, dpi), S(24, dpi)},

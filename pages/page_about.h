@@ -21,7 +21,7 @@ struct VersionEntry {
 extern const std::array<VersionEntry, 3> versionHistory;
 
 extern const char* const kAboutTagline;      // "составление школьного расписания"
-extern const char* const kAboutVersionLine;  // "Версия 1.5.0  ·  от 29.10.2026"
+extern const char* const kAboutVersionLine;  // "Версия X.Y.Z  ·  от DD.MM.YYYY" (the build's)
 
 // What the two links open: always these fixed addresses.
 std::string mailLink();

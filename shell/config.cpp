@@ -75,12 +75,12 @@ Config loadConfig(FileSys& fs, ConfigFile& file) {
       file.readOnly = true;
   }
   if (!c.Orange) {
-    c.Theme = kDefaultTheme;
+    c.Theme = themeDefault;
     c.Orange = true;
     saveConfig(fs, file, c);
   }
   if (c.Theme < 0) c.Theme = 0;
-  if (c.Theme > 11) c.Theme = 11;
+  if (c.Theme > themeCount - 1) c.Theme = themeCount - 1;
   return c;
 }
 

@@ -4,12 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/gfx.h"
 #include "shell/filesys.h"
 
 namespace kel {
 
 struct Config {
-  int Theme = 10;
+  int Theme = themeDefault;
   std::string Last;
   bool Orange = false;
   std::vector<std::string> Recent;  // newest first, at most kMaxRecent
@@ -18,7 +19,6 @@ struct Config {
 };
 
 constexpr int kMaxRecent = 10;
-constexpr int kDefaultTheme = 10;
 
 // JSON indented by one blank; keys theme, last, orange, recent (left out when empty).
 std::string encodeConfig(const Config& c);

@@ -39,7 +39,7 @@ double Solver::classDayOwn(int c, int d) const {
     struct Start {
       int32_t k, ln, s, j;
     };
-    Start st[14 * 8];
+    Start st[kDayPeriods * 8];
     int ns_ = 0;
     const bool wide = cWide[c];
     const uint64_t multi = wide ? ~uint64_t(0) : cMulti[key];

@@ -43,7 +43,7 @@ int64_t nowUnixNs() {
       .count();
 }
 
-constexpr double dayWeight[6] = {0.92, 1.08, 1.12, 1.00, 0.88, 0.80};
+constexpr double dayWeight[kWeekDays] = {0.92, 1.08, 1.12, 1.00, 0.88, 0.80};
 
 }  // namespace
 
@@ -53,8 +53,8 @@ SolverP NewSolver(const ProjectP& project) {
   Solver& S = *sp;
   const Project& pr = *project;
   S.P = project;
-  S.D = clamp(pr.Days, 1, 6);
-  S.NP = clamp(pr.Periods, 1, 14);
+  S.D = clamp(pr.Days, 1, kWeekDays);
+  S.NP = clamp(pr.Periods, 1, kDayPeriods);
   S.SL = S.D * S.NP;
   const int D = S.D, NP = S.NP, SL = S.SL;
   for (auto& c : pr.Classes) S.Cls.push_back(c);

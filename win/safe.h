@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "kel_version.h"
+
 namespace kel {
 
 inline constexpr const char* kProductName = "Kelmora";
-inline constexpr const char* kProductVersion = "1.5.0";
+inline constexpr const char* kProductVersion = KEL_VERSION;
 
 struct LogTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -16,7 +18,7 @@ struct LogTime {
 // "2026-03-05 08:07:09"
 std::string formatLogTime(const LogTime& t);
 
-// One record: "[time] Kelmora 1.5.0: what", the stack lines, an empty line.
+// One record: "[time] Kelmora VERSION: what", the stack lines, an empty line.
 std::string formatLogRecord(const LogTime& t, std::string_view what, std::string_view stack);
 
 // The warning box shown once per run. The sentence naming the log file is left out when the

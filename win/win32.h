@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "win/menu.h"
 
 namespace kel {
 
@@ -39,6 +42,7 @@ std::u16string dialogNameBuffer(std::string_view initialName);
 
 // The text of a NUL-terminated buffer of at most n units.
 std::string bufferText(const char16_t* buf, size_t n);
+
 
 // Reads one environment variable; empty when it is not set.
 using EnvFn = std::function<std::string(const char* name)>;

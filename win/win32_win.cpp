@@ -70,6 +70,36 @@ void ShellOpen(std::string_view target) {
   ::ShellExecuteW(nullptr, L"open", W(target), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+namespace {
+HMENU buildMenu(const Menu& m) {
+  HMENU h = ::CreatePopupMenu();
+  if (!h) return nullptr;
+  for (const MenuItem& it : m) {
+    if (it.separator) {
+      ::AppendMenuW(h, MF_SEPARATOR, 0, nullptr);
+    } else if (!it.sub.empty()) {
+      if (HMENU sub = buildMenu(it.sub))
+        ::AppendMenuW(h, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), W(it.text));
+    } else {
+      ::AppendMenuW(h, MF_STRING | (it.greyed ? MF_GRAYED : 0u), UINT_PTR(it.id), W(it.text));
+    }
+  }
+  return h;
+}
+}  // namespace
+
+int popupMenu(HWND owner, const Menu& menu, POINT at) {
+  Seams& sm = seams();
+  if (sm.popupMenu) return menuChoice(menu, sm.popupMenu(menu, at));
+  if (std::getenv("KEL_TEST_NO_MODAL")) throw std::logic_error("a popup menu in a test");
+  HMENU h = buildMenu(menu);
+  if (!h) return 0;
+  int id = int(::TrackPopupMenu(h, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                at.x, at.y, 0, owner, nullptr));
+  ::DestroyMenu(h);  // its submenus go with it
+  return menuChoice(menu, id);
+}
+
 std::string fileDialog(HWND owner, bool save, std::string_view title, std::string_view filter,
                        std::string_view defExt, std::string_view initialName,
                        std::string_view initialDir) {
@@ -116,13 +146,14 @@ std::string envVar(const char* name) {
   return narrow(buf);
 }
 
+}  // namespace
+
 std::string tempDir() {
   wchar_t buf[MAX_PATH + 2] = {};
   DWORD n = ::GetTempPathW(MAX_PATH + 1, buf);
   if (n == 0 || n > MAX_PATH + 1) return std::string();
   return narrow(std::wstring_view(buf, n));
 }
-}  // namespace
 
 std::string documentsDir() {
   wchar_t buf[300] = {};

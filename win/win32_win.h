@@ -59,11 +59,15 @@ bool confirm(std::string_view question);
 
 POINT CursorPos(HWND hwnd);
 void ShellOpen(std::string_view target);
+// Shows the menu at a screen point (its top-left corner), owned by owner; the chosen id, or 0.
+int popupMenu(HWND owner, const Menu& menu, POINT at);
 // An empty text when the user cancels.
 std::string fileDialog(HWND owner, bool save, std::string_view title, std::string_view filter,
                        std::string_view defExt, std::string_view initialName,
                        std::string_view initialDir);
 std::string documentsDir();
+// The system's temporary folder, with its trailing separator (empty when unknown).
+std::string tempDir();
 std::string appDataDir();
 
 // Modal UI and starting other programs go through these; tests replace them. Empty means the
@@ -75,6 +79,8 @@ struct Seams {
   // or answers false for a cancel.
   std::function<bool(bool save, OPENFILENAMEW& ofn)> fileDialog;
   std::function<void(const std::string& target)> shellOpen;
+  // Stands in for TrackPopupMenu: answers the chosen id, 0 for none.
+  std::function<int(const Menu& menu, POINT at)> popupMenu;
 };
 Seams& seams();
 

@@ -308,7 +308,7 @@ TEST(Model, BusyLists) {
   EXPECT_TRUE(n[83]);
   Teacher t;
   for (int d = 0; d < 6; d++)
-    for (int q = 0; q < 14; q++) EXPECT_FALSE(t.AvoidAt(d, q));
+    for (int q = 0; q < kDayPeriods; q++) EXPECT_FALSE(t.AvoidAt(d, q));
   EXPECT_EQ(BusyIdx(2, 3), 31);
 }
 

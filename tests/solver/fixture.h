@@ -9,7 +9,7 @@
 #include "solver/solver.h"
 #include "support/builder.h"
 
-namespace kel::testing {
+namespace kel::test {
 
 struct School {
   ProjectP p = NewProject();
@@ -103,4 +103,4 @@ struct StepClock final : Clock {
   int64_t nowNs() override { return now += step; }
 };
 
-}  // namespace kel::testing
+}  // namespace kel::test

@@ -5,7 +5,8 @@
 //   ModalRecorder rec;
 //   rec.boxAnswer = IDYES;          // what every box answers (default IDOK / IDYES)
 //   rec.dialogAnswer = "C:\\x.kmr"; // what file dialogs answer ("" cancels)
-//   ... rec.boxes[0].text, rec.dialogs[0].filter, rec.opened[0] ...
+//   rec.menuAnswer = 3;             // what popup menus answer (0: none)
+//   ... rec.boxes[0].text, rec.dialogs[0].filter, rec.opened[0], rec.menus[0] ...
 #pragma once
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct ModalRecorder {
   std::vector<Box> boxes;
   std::vector<Dialog> dialogs;
   std::vector<std::string> opened;
+  std::vector<Menu> menus;
+  std::vector<POINT> menuAt;
+  int menuAnswer = 0;  // the id every popup menu answers (0: none)
   int boxAnswer = 0;  // 0: IDYES for yes/no boxes, else IDOK
   std::string dialogAnswer;
 
@@ -54,6 +58,11 @@ struct ModalRecorder {
       return true;
     };
     s.shellOpen = [this](const std::string& target) { opened.push_back(target); };
+    s.popupMenu = [this](const Menu& m, POINT at) {
+      menus.push_back(m);
+      menuAt.push_back(at);
+      return menuAnswer;
+    };
   }
   ~ModalRecorder() { seams() = saved_; }
   ModalRecorder(const ModalRecorder&) = delete;

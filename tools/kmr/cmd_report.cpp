@@ -83,7 +83,10 @@ int cmdPicture(const kmr::Args& a) {
   } else {
     auto [id, ok] = kel::atoi(a[2]);
     if (!ok) return kmr::fail("неверный номер: " + a[2]);
-    kel::WeekPic w = kel::WeekPicture(p, id, kind == "week-teacher");
+    const bool teacher = kind == "week-teacher";
+    if (teacher ? !p.Teacher(id) : !p.Class(id))
+      return kmr::fail(std::string(teacher ? "нет учителя с номером " : "нет класса с номером ") + a[2]);
+    kel::WeekPic w = kel::WeekPicture(p, id, teacher);
     title = std::move(w.Title);
     days = std::move(w.Days);
   }

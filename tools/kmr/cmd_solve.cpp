@@ -10,12 +10,6 @@
 
 namespace {
 
-template <class T>
-bool number(const std::string& s, T& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 std::string real(double v) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -29,13 +23,13 @@ int cmdSolve(const kmr::Args& a) {
   if (!r.project) return kmr::fail(r.err);
   kel::Project& p = *r.project;
   double seconds = p.CalcSec;
-  if (o.has("seconds") && (!number(o.get("seconds"), seconds) || !(seconds >= 0) || seconds > 1e6))
-    return kmr::usage("solve");
+  if (o.has("seconds") && (!kmr::number(o.get("seconds"), seconds) || !(seconds >= 0) || seconds > 1e6))
+    return kmr::badValue("solve", "seconds", o.get("seconds"));
   p.SyncLessons();
   auto sv = kel::NewSolver(r.project);
   if (o.has("seed")) {
     uint64_t seed = 0;
-    if (!number(o.get("seed"), seed)) return kmr::usage("solve");
+    if (!kmr::number(o.get("seed"), seed)) return kmr::badValue("solve", "seed", o.get("seed"));
     sv->Seed(seed);
   }
   auto t0 = std::chrono::steady_clock::now();

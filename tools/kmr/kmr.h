@@ -1,6 +1,7 @@
 // kmr: the developers' command-line harness over the engine.
 // Each subcommand lives in its own source file and registers itself with KMR_COMMAND.
 #pragma once
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ struct Reg {
 int fail(const std::string& msg);
 // Prints the usage line of the command and returns 2.
 int usage(const char* name);
+// Names the option and the value it cannot take, then prints the usage line; returns 2.
+int badValue(const char* name, const std::string& option, const std::string& value);
+
+// A whole decimal number (no sign for unsigned types, no blanks, nothing after it).
+template <class T>
+bool number(const std::string& s, T& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
 
 // Splits args into positional values and --name [value] options.
 struct Opts {

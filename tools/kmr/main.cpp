@@ -28,6 +28,11 @@ int usage(const char* name) {
   return 2;
 }
 
+int badValue(const char* name, const std::string& option, const std::string& value) {
+  std::fprintf(stderr, "kmr %s: bad value for --%s: \"%s\"\n", name, option.c_str(), value.c_str());
+  return usage(name);
+}
+
 bool Opts::has(const std::string& n) const {
   for (auto& [k, v] : named)
     if (k == n) return true;

@@ -183,7 +183,7 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
       cl->Name = itoa(grade[c]) + (l < 12 ? std::string(kLetters[l]) : "-" + itoa(l + 1));
       l++;
       cl->MaxPerDay = grade[c] <= 4 ? 5 : grade[c] == 5 ? 6 : 7;
-      cl->Busy.resize(84, false);
+      cl->Busy.resize(kWeekFlags, false);
       classID[c] = cl->ID;
       p.Classes.push_back(cl);
       plan[c] = curriculum(grade[c], rng);
@@ -313,7 +313,7 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
                pick(kPatronymics, rng)[female ? 1 : 0];
     th->MaxPerDay = 7;
     th->Rate = 18;
-    th->Busy.resize(84, false);
+    th->Busy.resize(kWeekFlags, false);
     if (teachers[t].specialty == spPE) {
       th->Room = gymID[size_t(peSeen++ % gyms)];
     } else {
@@ -327,13 +327,13 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
     // a few closed days (where every subject still fits into four days) and wishes
     if (teachers[t].hours <= 20 && teachers[t].daysNeeded <= days - 1 && rng.below(100) < 12) {
       int d = rng.below(days);
-      for (int k = 0; k < 14; k++) th->Busy[size_t(BusyIdx(d, k))] = true;
+      for (int k = 0; k < kDayPeriods; k++) th->Busy[size_t(BusyIdx(d, k))] = true;
     }
     int w = rng.below(100);
     if (w < 6) {
       th->NoFirst = true;
     } else if (w < 12) {
-      th->Avoid.resize(84, false);
+      th->Avoid.resize(kWeekFlags, false);
       for (int x = 0; x < 2; x++) th->Avoid[size_t(BusyIdx(rng.below(days), p.Periods - 1))] = true;
     } else if (w < 17) {
       th->MethodDay = -1;

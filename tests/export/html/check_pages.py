@@ -10,7 +10,7 @@ import re
 import subprocess
 import sys
 
-KMR, WORK, FIXTURE = sys.argv[1:4]
+KMR, WORK, FIXTURE, VERSION = sys.argv[1:5]
 os.makedirs(WORK, exist_ok=True)
 failures = []
 HTML5 = {"header", "nav", "main", "section"}
@@ -130,7 +130,7 @@ big = t.find("table", cls="big")[0]
 rows = [e for e in t.elems if e["tag"] == "tr" and t.inside(e, big)]
 check(len(rows) == 1 + 35, f"overall rows {len(rows)}")
 check(len(t.find("td", cls="day")) == 5, "day cells")
-check(t.find("div", cls="foot")[0]["text"] == "Сформировано программой Kelmora 1.5.0 (Vintrel)", "footer")
+check(t.find("div", cls="foot")[0]["text"] == f"Сформировано программой Kelmora {VERSION} (Vintrel)", "footer")
 check(t.find("script"), "tab script")
 
 # ---- the day sheets ----

@@ -5,6 +5,7 @@
 #include "export/dates.h"
 #include "export/export.h"
 #include "export/xlsx/fixture.h"
+#include "kel_version.h"
 #include "support/testutil.h"
 
 namespace kel {
@@ -63,14 +64,14 @@ TEST(HtmlExport, WeekIndex) {
   add(f.lMat, 5, 10, 1);          // beyond Days and Periods, inside the grid
   WeekIndex idx = slotIndex(p);
   ASSERT_EQ(idx.size(), 84u);
-  ASSERT_EQ(idx[0 * 14 + 1].size(), 2u);
+  ASSERT_EQ(idx[BusyIdx(0, 1)].size(), 2u);
   EXPECT_EQ(idx[1][0].L->Group, 1);
   EXPECT_EQ(idx[1][1].L->Group, 2);
-  EXPECT_EQ(idx[1 * 14 + 2].size(), 1u);
-  EXPECT_EQ(idx[1 * 14 + 3].size(), 1u);
-  EXPECT_EQ(idx[1 * 14 + 3][0].Ls, idx[1 * 14 + 2][0].Ls);
-  EXPECT_EQ(idx[2 * 14 + 13].size(), 1u);
-  EXPECT_EQ(idx[5 * 14 + 10].size(), 1u);
+  EXPECT_EQ(idx[BusyIdx(1, 2)].size(), 1u);
+  EXPECT_EQ(idx[BusyIdx(1, 3)].size(), 1u);
+  EXPECT_EQ(idx[BusyIdx(1, 3)][0].Ls, idx[BusyIdx(1, 2)][0].Ls);
+  EXPECT_EQ(idx[BusyIdx(2, 13)].size(), 1u);
+  EXPECT_EQ(idx[BusyIdx(5, 10)].size(), 1u);
   size_t total = 0;
   for (auto& s : idx) total += s.size();
   EXPECT_EQ(total, 1u + 2u + 2u + 1u + 1u);
@@ -103,7 +104,7 @@ TEST(HtmlExport, TimetablePage) {
   for (const char* id : {"<section id=\"cls\" class=\"on\">", "<section id=\"tch\">", "<section id=\"room\">",
                          "<section id=\"all\">"})
     EXPECT_EQ(count(h, id), 1u) << id;
-  EXPECT_NE(h.find("<div class=\"foot\">Сформировано программой Kelmora 1.5.0 (Vintrel)</div>\n</main>\n<script>"),
+  EXPECT_NE(h.find("<div class=\"foot\">Сформировано программой Kelmora " KEL_VERSION " (Vintrel)</div>\n</main>\n<script>"),
             std::string::npos);
 
   // classes: every class has a card, the empty one with 0 and the head row only

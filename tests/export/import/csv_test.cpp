@@ -109,7 +109,7 @@ TEST(Csv, RecordsAndLineEnds) {
 }
 
 TEST(Csv, OversizeContentIsRefused) {
-  std::string big(kTableTextLimit + 1, 'a');
+  std::string big(kTableLimit + 1, 'a');
   TableRead r = readCSV(big);
   EXPECT_EQ(r.err, kTableTooLarge);
   EXPECT_TRUE(r.table.empty());
@@ -142,7 +142,7 @@ TEST(ReadTable, ChoosesTheReaderByExtension) {
 
 TEST(ReadTable, OversizeFileIsRefused) {
   std::string path = KEL_BUILD_DIR "/import_big.txt";
-  ASSERT_EQ(writeFile(path, std::string(kTableTextLimit + 1, ';')), "");
+  ASSERT_EQ(writeFile(path, std::string(kTableLimit + 1, ';')), "");
   EXPECT_EQ(ReadTable(path).err, kTableTooLarge);
   removeFile(path);
 }

@@ -134,6 +134,12 @@ def check_pictures(kmr, project):
           f"day picture {d}")
     r = subprocess.run([kmr, "picture", project, "day", "2.3.2026"], capture_output=True)
     check(r.returncode == 1 and r.stderr.decode().count("\n") == 1, "a bad date is refused on one line")
+    for kind, id, want in (("week-class", "999", "нет класса с номером 999\n"),
+                           ("week-class", "10", "нет класса с номером 10\n"),
+                           ("week-teacher", "20", "нет учителя с номером 20\n")):
+        r = subprocess.run([kmr, "picture", project, kind, id], capture_output=True)
+        check(r.returncode == 1 and r.stderr.decode() == want and not r.stdout,
+              f"picture of an unknown id: {r.returncode} {r.stderr.decode()!r}")
 
 
 def main():

@@ -52,11 +52,11 @@ TEST(AvailModel, StatesAndNext) {
 
   // Soft counts only in a three-state grid, and Busy wins over it.
   g.Tri = false;
-  g.Soft[1 * 14 + 2] = true;
+  g.Soft[BusyIdx(1, 2)] = true;
   EXPECT_EQ(g.state(1, 2), availFree);
   g.Tri = true;
   EXPECT_EQ(g.state(1, 2), availSoft);
-  g.Busy[1 * 14 + 2] = true;
+  g.Busy[BusyIdx(1, 2)] = true;
   EXPECT_EQ(g.state(1, 2), availBusy);
 }
 
@@ -64,7 +64,7 @@ TEST(AvailModel, ThreeStateCellCycles) {
   AvailGrid g;
   g.Tri = true;
   AvailMetrics m = m96(400, 7);
-  const int i = 2 * 14 + 3;
+  const int i = BusyIdx(2, 3);
   struct Step {
     bool busy, soft;
   } want[] = {{false, true}, {true, false}, {false, false}, {false, true}};
@@ -89,51 +89,51 @@ TEST(AvailModel, DayLabelWritesAllFourteenPeriods) {
   AvailGrid g;
   AvailMetrics m = m96(400, 7);
   // Monday shows 7 periods, all busy: the click clears all 14.
-  for (int p = 0; p < 14; p++) g.Busy[p] = p < 7;
-  g.Busy[14] = true;  // Tuesday stays as it is
+  for (int p = 0; p < kDayPeriods; p++) g.Busy[p] = p < 7;
+  g.Busy[BusyIdx(1, 0)] = true;  // Tuesday stays as it is
   EXPECT_TRUE(clickAt(g, m, dayPt(m, 0)));
-  for (int p = 0; p < 14; p++) EXPECT_FALSE(g.Busy[p]) << p;
-  EXPECT_TRUE(g.Busy[14]);
+  for (int p = 0; p < kDayPeriods; p++) EXPECT_FALSE(g.Busy[p]) << p;
+  EXPECT_TRUE(g.Busy[BusyIdx(1, 0)]);
   // One free period among the 7: all 14 become busy.
   for (int p = 0; p < 7; p++) g.Busy[p] = p != 4;
   EXPECT_TRUE(clickAt(g, m, dayPt(m, 0)));
-  for (int p = 0; p < 14; p++) EXPECT_TRUE(g.Busy[p]) << p;
+  for (int p = 0; p < kDayPeriods; p++) EXPECT_TRUE(g.Busy[p]) << p;
 }
 
 TEST(AvailModel, ThreeStateDayStepsFromLowest) {
   AvailGrid g;
   g.Tri = true;
   AvailMetrics m = m96(400, 7);
-  g.Busy[1 * 14 + 0] = true;
-  g.Soft[1 * 14 + 1] = true;
+  g.Busy[BusyIdx(1, 0)] = true;
+  g.Soft[BusyIdx(1, 1)] = true;
   // Tuesday has a free cell: all better-not.
   EXPECT_TRUE(clickAt(g, m, dayPt(m, 1)));
-  for (int p = 0; p < 14; p++) EXPECT_EQ(g.state(1, p), availSoft) << p;
+  for (int p = 0; p < kDayPeriods; p++) EXPECT_EQ(g.state(1, p), availSoft) << p;
   EXPECT_TRUE(clickAt(g, m, dayPt(m, 1)));
-  for (int p = 0; p < 14; p++) EXPECT_EQ(g.state(1, p), availBusy) << p;
+  for (int p = 0; p < kDayPeriods; p++) EXPECT_EQ(g.state(1, p), availBusy) << p;
   EXPECT_TRUE(clickAt(g, m, dayPt(m, 1)));
-  for (int p = 0; p < 14; p++) {
-    EXPECT_FALSE(g.Busy[14 + p]);
-    EXPECT_FALSE(g.Soft[14 + p]);
+  for (int p = 0; p < kDayPeriods; p++) {
+    EXPECT_FALSE(g.Busy[BusyIdx(1, p)]);
+    EXPECT_FALSE(g.Soft[BusyIdx(1, p)]);
   }
 }
 
 TEST(AvailModel, PeriodHeaderDecidesOnShownDaysWritesAllSix) {
   AvailGrid g;  // D = 5
   AvailMetrics m = m96(400, 7);
-  for (int d = 0; d < 5; d++) g.Busy[d * 14 + 2] = true;
+  for (int d = 0; d < 5; d++) g.Busy[BusyIdx(d, 2)] = true;
   // Saturday's cell is free but not shown: the shown days are all busy, so all six open.
   EXPECT_TRUE(clickAt(g, m, perPt(m, 2)));
-  for (int d = 0; d < 6; d++) EXPECT_FALSE(g.Busy[d * 14 + 2]) << d;
+  for (int d = 0; d < 6; d++) EXPECT_FALSE(g.Busy[BusyIdx(d, 2)]) << d;
   EXPECT_TRUE(clickAt(g, m, perPt(m, 2)));
-  for (int d = 0; d < 6; d++) EXPECT_TRUE(g.Busy[d * 14 + 2]) << d;
+  for (int d = 0; d < 6; d++) EXPECT_TRUE(g.Busy[BusyIdx(d, 2)]) << d;
 }
 
 TEST(AvailModel, ClicksThatDoNothing) {
   AvailGrid g;
   g.Tri = true;
   AvailMetrics m = m96(400, 7);
-  const std::vector<bool> none(84, false);
+  const std::vector<bool> none(kWeekFlags, false);
   struct Case {
     const char* what;
     int x, y;
@@ -184,7 +184,7 @@ TEST(AvailModel, SizesAreClampedToTheFlags) {
 
 TEST(AvailModel, SetAndSetSoftCopy) {
   AvailGrid g;
-  std::vector<bool> src(84, false);
+  std::vector<bool> src(kWeekFlags, false);
   src[5] = true;
   g.Set(src, 5, 7);
   g.SetSoft(src);

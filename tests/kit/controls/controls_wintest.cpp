@@ -247,7 +247,7 @@ TEST_F(Controls, EveryControlTakesTheNextID) {
 TEST_F(Controls, AvailClicksWriteFlagsAndPostOneCommand) {
   AvailP a = NewAvail(parent);
   a->Tri = true;
-  a->Set(std::vector<bool>(84, false), 5, 7);
+  a->Set(std::vector<bool>(kWeekFlags, false), 5, 7);
   MoveWin(a->hwnd, 10, 10, 400, a->Height());
   EXPECT_EQ(a->Height(), 18 + 5 * 22 + 2);
   AvailMetrics m = a->metrics();
@@ -258,23 +258,23 @@ TEST_F(Controls, AvailClicksWriteFlagsAndPostOneCommand) {
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(LOWORD(commands[0].wp), a->ID);
   EXPECT_EQ(commands[0].lp, reinterpret_cast<LPARAM>(a->hwnd));
-  EXPECT_TRUE(a->Soft[1 * 14 + 2]);
-  EXPECT_FALSE(a->Busy[1 * 14 + 2]);
+  EXPECT_TRUE(a->Soft[BusyIdx(1, 2)]);
+  EXPECT_FALSE(a->Busy[BusyIdx(1, 2)]);
 
   // a day label: Tuesday has free cells, so all 14 periods become better-not
   commands.clear();
   mouse(a->hwnd, WM_LBUTTONDOWN, 4, m.rowY(1) + 10);
   EXPECT_EQ(commands.size(), 1u);
-  for (int p = 0; p < 14; p++) EXPECT_TRUE(a->Soft[14 + p] && !a->Busy[14 + p]) << p;
+  for (int p = 0; p < kDayPeriods; p++) EXPECT_TRUE(a->Soft[BusyIdx(1, p)] && !a->Busy[BusyIdx(1, p)]) << p;
   EXPECT_FALSE(a->Soft[0]);
 
   // a period header: period 4 on all six days (Saturday too)
   commands.clear();
   mouse(a->hwnd, WM_LBUTTONDOWN, m.cellX(3) + 15, 4);
   EXPECT_EQ(commands.size(), 1u);
-  for (int d = 0; d < 6; d++) EXPECT_TRUE(a->Soft[d * 14 + 3]) << d;
+  for (int d = 0; d < 6; d++) EXPECT_TRUE(a->Soft[BusyIdx(d, 3)]) << d;
   mouse(a->hwnd, WM_LBUTTONDOWN, m.cellX(3) + 15, 4);
-  for (int d = 0; d < 6; d++) EXPECT_TRUE(a->Busy[d * 14 + 3] && !a->Soft[d * 14 + 3]) << d;
+  for (int d = 0; d < 6; d++) EXPECT_TRUE(a->Busy[BusyIdx(d, 3)] && !a->Soft[BusyIdx(d, 3)]) << d;
   EXPECT_EQ(commands.size(), 2u);
 
   // the corner, below the rows and right of the columns: nothing
@@ -631,7 +631,7 @@ TEST_F(Controls, SheetOfButtonsAndGrids) {
         colInk);
   y += 30;
   Avail two;
-  two.Set(std::vector<bool>(84, false), 5, 7);
+  two.Set(std::vector<bool>(kWeekFlags, false), 5, 7);
   for (int p = 0; p < 7; p++) two.setState(4, p, availBusy);
   two.setState(0, 0, availBusy);
   two.setState(2, 6, availBusy);
@@ -641,7 +641,7 @@ TEST_F(Controls, SheetOfButtonsAndGrids) {
 
   Avail three;
   three.Tri = true;
-  three.Set(std::vector<bool>(84, false), 6, 8);
+  three.Set(std::vector<bool>(kWeekFlags, false), 6, 8);
   three.DayP = {5, 0, 6};
   three.setState(0, 1, availSoft);
   three.setState(0, 6, availBusy);  // beyond Monday's lessons: grey

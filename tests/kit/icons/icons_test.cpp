@@ -48,7 +48,9 @@ TEST(Icons, CatalogueHoldsExactly33) {
     for (const IconOp& o : iconOps(i)) {
       for (float v : o.v) {
         EXPECT_GE(v, -0.01f) << iconName(i);
-        if (o.kind != IconPrim::Arc) EXPECT_LE(v, 24.f) << iconName(i);
+        if (o.kind != IconPrim::Arc) {
+          EXPECT_LE(v, 24.f) << iconName(i);
+        }
       }
     }
   }

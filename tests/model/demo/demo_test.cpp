@@ -68,7 +68,7 @@ TEST(Demo, IdentifiersInCreationOrder) {
     EXPECT_EQ(c->Start, 0);
     EXPECT_EQ(c->Room, 0);
     EXPECT_EQ(c->Head, 0);
-    EXPECT_EQ(c->Busy.vec(), std::vector<bool>(84, false));
+    EXPECT_EQ(c->Busy.vec(), std::vector<bool>(kWeekFlags, false));
   }
 }
 
@@ -116,9 +116,9 @@ TEST(Demo, TeacherHoursRatesAndClosedDays) {
     EXPECT_EQ(t->MethodDay, 0);
     EXPECT_TRUE(t->Avoid.empty());
     EXPECT_EQ(t->Short, ShortName(t->Name));
-    std::vector<bool> busy(84, false);
+    std::vector<bool> busy(kWeekFlags, false);
     for (int d : rows[i].closed)
-      for (int per = 0; per < 14; per++) busy[BusyIdx(d, per)] = true;
+      for (int per = 0; per < kDayPeriods; per++) busy[BusyIdx(d, per)] = true;
     EXPECT_EQ(t->Busy.vec(), busy) << t->Name;
   }
   EXPECT_EQ(p->Teachers[0]->Short, "Гранова У.Р.");

@@ -111,7 +111,7 @@ TEST(Validate, ClassAvailableLessons) {
   // An empty class says nothing even when it has no lesson free.
   School s(5, 6);
   auto& c = s.cls("5А");
-  c.Busy = List<bool>(std::vector<bool>(84, true));
+  c.Busy = List<bool>(std::vector<bool>(kWeekFlags, true));
   EXPECT_EQ(ClassAvailable(*s.p, c), 0);
   EXPECT_TRUE(lines(Validate(*s.p), "Класс ").empty());
 }

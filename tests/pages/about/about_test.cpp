@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
+#include "kel_version.h"
 #include "model/text.h"
 #include "pages/page_about.h"
 #include "shell/names.h"
@@ -28,7 +32,7 @@ TEST(About, GeometryOfAThousandBySixHundredPage) {
   ASSERT_EQ(p.rows.size(), 4u);
   EXPECT_EQ(p.rows[2].labelBox, (Area{525, 122, 130, 24}));
   EXPECT_EQ(p.rows[2].valueBox, (Area{655, 122, 445 - 130, 24}));
-  EXPECT_EQ(p.rows[2].value, "1.5.0 от 29.10.2026");
+  EXPECT_EQ(p.rows[2].value, KEL_VERSION " от " KEL_RELEASE_DATE);
   EXPECT_FALSE(p.rows[2].link);
   EXPECT_EQ(p.rows[3].value, "Windows 7, 8, 10, 11 (32 и 64 бит)");
   EXPECT_EQ(p.history, (Area{525, 206, 445, 344}));
@@ -60,6 +64,13 @@ TEST(About, LeftCard) {
   EXPECT_EQ(p.name.x, 34 + 80 + 18);
   EXPECT_EQ(p.name.w, g.lw - 48 - 80 - 18);
   EXPECT_EQ(p.version.y, 200);
+}
+
+// The version line: the build's version and date, in the page's own format.
+TEST(About, VersionLine) {
+  const std::regex line("Версия [0-9]+\\.[0-9]+\\.[0-9]+  ·  от [0-3][0-9]\\.[01][0-9]\\.20[0-9][0-9]");
+  EXPECT_TRUE(std::regex_match(kAboutVersionLine, line)) << kAboutVersionLine;
+  EXPECT_NE(std::string(kAboutVersionLine).find(KEL_VERSION), std::string::npos);
 }
 
 TEST(About, LinksAndTheirHits) {

@@ -23,17 +23,13 @@ TEST(SubstCount, CountsLiveRecordsOfTheDateOnly) {
   EXPECT_EQ(substCount(*p, "04.03.2026").total, 0);
 }
 
-TEST(SubstCount, PageDateIsTodayUntilSetAndFollowsThePage) {
-  EXPECT_EQ(substPageDate(), formatDate(today()));
-  {
-    SubstCore page;
-    setSubstPageDate("05.03.2026");
-    EXPECT_EQ(page.dateStr, "05.03.2026");
-    page.dateStr = "06.03.2026";
-    EXPECT_EQ(substPageDate(), "06.03.2026");
-  }
-  EXPECT_EQ(substPageDate(), "06.03.2026");
-  setSubstPageDate(formatDate(today()));
+TEST(SubstCount, PageDateIsReadAndSetForTheHomePage) {
+  SubstCore page;
+  EXPECT_EQ(page.dateStr, formatDate(today()));
+  const std::string saved = substPageDate();
+  setSubstPageDate("05.03.2026");
+  EXPECT_EQ(substPageDate(), "05.03.2026");
+  setSubstPageDate(saved);
 }
 
 }  // namespace

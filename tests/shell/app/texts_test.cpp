@@ -38,7 +38,10 @@ TEST(StatusLine, PercentCutTowardZero) {
   EXPECT_EQ(progressPercent(7.5), 100);
   EXPECT_EQ(progressPercent(-1), 0);
   EXPECT_EQ(progressPercent(std::numeric_limits<double>::quiet_NaN()), 0);
-  EXPECT_EQ(statusLine({true, 0.29}).text, "Идёт составление расписания… 28%");
+  StatusInput solving;
+  solving.solving = true;
+  solving.frac = 0.29;
+  EXPECT_EQ(statusLine(solving).text, "Идёт составление расписания… 28%");
   EXPECT_EQ(progressWidth(1216, 0.5), 608);
   EXPECT_EQ(progressWidth(1000, 0.2999), 299);
   EXPECT_EQ(progressWidth(1000, 1e300), 1000);

@@ -6,7 +6,7 @@ endif()
 # The product's resources in the built executable (any Windows build).
 if(WIN32 AND TARGET Kelmora)
   add_test(NAME kelmora_resources
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources.sh $<TARGET_FILE:Kelmora> ${CMAKE_OBJDUMP})
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources.sh $<TARGET_FILE:Kelmora> ${CMAKE_OBJDUMP} ${PROJECT_VERSION})
 endif()
 
 # kel_probe (beside the real program) and the end-to-end run of Kelmora.exe under wine64,

@@ -2,22 +2,36 @@
 //   kel_probe tab N     prints the client point "x y" at the middle of tab N, measured with
 //                       the program's own fonts at the screen's DPI
 //   kel_probe theme N   asks the running program to switch to theme N (setTheme)
+//   kel_probe subst     prints "next x y", "teacher x y" and "print x y": the substitutions
+//                       page's next-day button, the first row of its absent-teacher list and
+//                       its print button
 //   kel_probe close     asks it to close (WM_CLOSE)
 //   kel_probe kill      ends its process
+//   kel_probe segment N C0 C1 C2 C3   the point "x y" at the middle of School segment N when
+//                       the four segments count C0 … C3 records
+//   kel_probe field     the point "x y" in the first form field of a School page, for the
+//                       running program's window size
+//   kel_probe row N     the point "x y" in row N of a School page's list
+//   kel_probe demo FILE writes the demo school to FILE and prints its four counts
 //   kel_probe button TEXT   prints the client point "x y" at the middle of the visible button
 //                           labelled TEXT (exit 1 when none shows)
 //   kel_probe child CLASS N the same for the N-th visible child window of a class, in the
 //                           order the pages made them
 //   kel_probe client CLASS N  "x y w h": that window's client area in main-window client
 //                           points
+//   kel_probe loadmode N    the middle of segment N of the teaching-load page's mode bar
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
 
 #include "kit/gfx_win.h"
+#include "model/demo.h"
+#include "model/text.h"
 #include "shell/app_win.h"
 #include "shell/header.h"
+#include "pages/page_load.h"
 
 namespace {
 
@@ -92,8 +106,115 @@ int wmain(int argc, wchar_t** argv) {
     ::CloseHandle(h);
     return 0;
   }
+  // kel_probe subst: client points of the substitutions page's next-day button, of the first
+  // row of its absent-teacher list (the shown list view with check boxes) and of its print
+  // button.
+  if (argc == 2 && std::wcscmp(argv[1], L"subst") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    if (!w) return 1;
+    struct Found {
+      HWND main;
+      std::vector<RECT> squares;  // shown buttons without text
+      RECT list{};
+      HWND listWnd = nullptr;
+      RECT print{};
+    } f{w, {}, {}, nullptr, {}};
+    ::EnumChildWindows(
+        w,
+        [](HWND c, LPARAM lp) -> BOOL {
+          auto& f = *reinterpret_cast<Found*>(lp);
+          if (!::IsWindowVisible(c) || ::GetParent(c) != f.main) return TRUE;
+          wchar_t cls[64] = {};
+          ::GetClassNameW(c, cls, 64);
+          RECT r{};
+          ::GetWindowRect(c, &r);
+          ::MapWindowPoints(nullptr, f.main, reinterpret_cast<POINT*>(&r), 2);
+          wchar_t text[64] = {};
+          ::GetWindowTextW(c, text, 64);
+          if (std::wcscmp(cls, L"KelBtn") == 0 && !text[0]) f.squares.push_back(r);
+          if (std::wcscmp(cls, L"KelBtn") == 0 && std::wcscmp(text, L"Печать и отчёты") == 0) f.print = r;
+          if (std::wcscmp(cls, WC_LISTVIEWW) == 0 && !f.listWnd &&
+              (::SendMessageW(c, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES)) {
+            f.listWnd = c;
+            f.list = r;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    if (f.squares.size() < 2 || !f.listWnd) return 1;
+    std::sort(f.squares.begin(), f.squares.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    const RECT& n = f.squares[1];
+    RECT hr{};
+    ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageW(f.listWnd, LVM_GETHEADER, 0, 0)), &hr);
+    std::printf("next %ld %ld\n", (n.left + n.right) / 2, (n.top + n.bottom) / 2);
+    std::printf("teacher %ld %ld\n", f.list.left + 80, f.list.top + (hr.bottom - hr.top) + 8);
+    std::printf("print %ld %ld\n", (f.print.left + f.print.right) / 2, (f.print.top + f.print.bottom) / 2);
+    return 0;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"loadmode") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    int m = int(std::wcstol(argv[2], nullptr, 10));
+    if (!w || m < 0 || m >= int(loadModeNames.size())) return 1;
+    ::SetProcessDPIAware();
+    HDC sdc = ::GetDC(nullptr);
+    dpi = std::max(96, ::GetDeviceCaps(sdc, LOGPIXELSY));
+    ::ReleaseDC(nullptr, sdc);
+    initFonts();
+    Size2 c = ClientRect(w);
+    Area page = contentRect(c.w, c.h, pageLoad, dpi);
+    std::vector<Area> segs =
+        segLayout(page.x + S(12), page.y + S(2) + (loadBarH() - S(34)) / 2, S(34),
+                  {loadModeNames.begin(), loadModeNames.end()}, {},
+                  [](std::string_view s) { return textWidth(nullptr, fontBold, s); }, dpi);
+    const Area& r = segs.at(size_t(m));
+    std::printf("%d %d\n", r.x + r.w / 2, r.y + r.h / 2);
+    return 0;
+  }
+  // ---- School pages ----
+  auto screenDpi = [] {
+    ::SetProcessDPIAware();
+    HDC sdc = ::GetDC(nullptr);
+    dpi = std::max(96, ::GetDeviceCaps(sdc, LOGPIXELSY));
+    ::ReleaseDC(nullptr, sdc);
+  };
+  if (argc == 7 && std::wcscmp(argv[1], L"segment") == 0) {
+    int n = int(std::wcstol(argv[2], nullptr, 10));
+    if (n < 0 || n > 3) return 2;
+    screenDpi();
+    initFonts();
+    std::array<int64_t, 4> counts{};
+    for (int i = 0; i < 4; i++) counts[size_t(i)] = std::wcstol(argv[3 + i], nullptr, 10);
+    std::vector<Area> r = segRects(counts, [](std::string_view s) { return textWidth(nullptr, fontBold, s); }, dpi);
+    std::printf("%d %d\n", r[size_t(n)].x + r[size_t(n)].w / 2, r[size_t(n)].y + r[size_t(n)].h / 2);
+    return 0;
+  }
+  if (argc == 2 && std::wcscmp(argv[1], L"field") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    if (!w) return 1;
+    screenDpi();
+    RECT rc{};
+    ::GetClientRect(w, &rc);
+    int top = headH(dpi) + tabH(dpi) + segH(dpi);
+    int fx = rc.right - S(10) - S(370);
+    std::printf("%d %d\n", fx + S(14) + S(60), top + S(10) + S(44) + S(21) + S(15));
+    return 0;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"row") == 0) {
+    int n = int(std::wcstol(argv[2], nullptr, 10));
+    screenDpi();
+    int top = headH(dpi) + tabH(dpi) + segH(dpi);
+    // the list's top, its header row, then rows of S(26)
+    std::printf("%d %d\n", S(10) + S(60), top + S(10) + S(46) + S(26) + n * S(26) + S(13));
+    return 0;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"demo") == 0) {
+    ProjectP p = DemoProject();
+    if (!p->Save(narrow(argv[2])).empty()) return 1;
+    std::printf("%zu %zu %zu %zu\n", p->Classes.size(), p->Teachers.size(), p->Subjects.size(), p->Rooms.size());
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kel_probe tab N | theme N | close | kill\n");
+    std::fprintf(stderr, "usage: kel_probe tab N | theme N | subst | close | kill | segment N C0 C1 C2 C3 | field\n");
     return 2;
   }
   int n = int(std::wcstol(argv[2], nullptr, 10));

@@ -4,7 +4,7 @@
 #include "solver/fixture.h"
 
 using namespace kel;
-using namespace kel::testing;
+using namespace kel::test;
 
 TEST(SolverBlocks, LoadsBecomeBlocks) {
   School s;
@@ -71,7 +71,7 @@ TEST(SolverBlocks, ClosedSlotsAndWishes) {
   auto t2 = s.teacher("Без первых");
   t1->MethodDay = 2;
   t2->NoFirst = true;
-  c->Busy.resize(84, false);
+  c->Busy.resize(kWeekFlags, false);
   c->Busy[BusyIdx(3, 4)] = true;
   auto sv = s.solver();
   auto tb = [&](int t, int d, int p) { return sv->tBusy[size_t(t) * sv->SL + d * sv->NP + p]; };
@@ -218,7 +218,7 @@ TEST(SolverBlocks, StoredLessonsComeBack) {
   auto c = s.cls("5А");
   auto m = s.subject("М", 5, 2);
   auto t = s.teacher("А");
-  t->Busy.resize(84, false);
+  t->Busy.resize(kWeekFlags, false);
   t->Busy[BusyIdx(1, 0)] = true;
   auto l = s.load(c, m, t, 3);
   s.lesson(l, 0, 0, 1, true);

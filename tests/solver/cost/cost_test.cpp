@@ -6,7 +6,7 @@
 #include "solver/fixture.h"
 
 using namespace kel;
-using namespace kel::testing;
+using namespace kel::test;
 
 // Two days of four periods; one class, one teacher; M twice, R once.
 TEST(SolverCost, TotalCostOfASmallCase) {
@@ -133,9 +133,9 @@ TEST(SolverCost, TeacherDayRules) {
   auto noGap = s.teacher("Без окон");
   noGap->NoGaps = true;
   auto busy = s.teacher("Один день");
-  busy->Busy.resize(84, false);
+  busy->Busy.resize(kWeekFlags, false);
   for (int d = 1; d < 5; d++)
-    for (int p = 0; p < 14; p++) busy->Busy[BusyIdx(d, p)] = true;
+    for (int p = 0; p < kDayPeriods; p++) busy->Busy[BusyIdx(d, p)] = true;
   auto avoid = s.teacher("Не первым");
   avoid->NoFirst = true;
   auto meth = s.teacher("Методист");
@@ -174,16 +174,16 @@ TEST(SolverCost, PickMethodDayVisitOrder) {
   // teacher 2 has no marks: Wednesday, the first day visited
   // teacher 3 (visits Thu, Fri, Mon, Tue, Wed): one avoided period on Monday and on Friday:
   // Friday comes first in its order
-  t[3]->Avoid.resize(84, false);
+  t[3]->Avoid.resize(kWeekFlags, false);
   t[3]->Avoid[BusyIdx(0, 3)] = true;
   t[3]->Avoid[BusyIdx(4, 3)] = true;
   // teacher 1: Friday wholly closed: no automatic method day, even with wishes elsewhere
-  t[1]->Busy.resize(84, false);
-  for (int p = 0; p < 14; p++) t[1]->Busy[BusyIdx(4, p)] = true;
-  t[1]->Avoid.resize(84, false);
+  t[1]->Busy.resize(kWeekFlags, false);
+  for (int p = 0; p < kDayPeriods; p++) t[1]->Busy[BusyIdx(4, p)] = true;
+  t[1]->Avoid.resize(kWeekFlags, false);
   t[1]->Avoid[BusyIdx(2, 0)] = true;
   // teacher 0: the most marked day wins
-  t[0]->Busy.resize(84, false);
+  t[0]->Busy.resize(kWeekFlags, false);
   t[0]->Busy[BusyIdx(1, 0)] = true;
   t[0]->Busy[BusyIdx(3, 0)] = true;
   t[0]->Busy[BusyIdx(3, 1)] = true;

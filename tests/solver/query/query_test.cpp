@@ -5,7 +5,7 @@
 #include "solver/fixture.h"
 
 using namespace kel;
-using namespace kel::testing;
+using namespace kel::test;
 
 namespace {
 
@@ -39,9 +39,9 @@ struct Grid {
 TEST(SolverMoves, RefusalsBeforeAnyTrial) {
   Grid g;
   auto dbl = g.s.load(g.a, g.r, g.ta, 2, 1);
-  g.a->Busy.resize(84, false);
+  g.a->Busy.resize(kWeekFlags, false);
   g.a->Busy[BusyIdx(1, 3)] = true;
-  g.ta->Busy.resize(84, false);
+  g.ta->Busy.resize(kWeekFlags, false);
   g.ta->Busy[BusyIdx(2, 4)] = true;
   auto sv = g.s.solver();
   int i = blockOf(*sv, dbl);
@@ -81,7 +81,7 @@ TEST(SolverMoves, VerdictsAndReasons) {
   auto roomMate = g.s.load(g.b, g.f, g.tc, 1);
   auto free = g.s.load(g.a, g.e, nullptr, 1);
   // 6Б cannot take 5А's Monday periods, so no swap across the classes
-  g.b->Busy.resize(84, false);
+  g.b->Busy.resize(kWeekFlags, false);
   g.b->Busy[BusyIdx(0, 0)] = true;
   g.b->Busy[BusyIdx(0, 1)] = true;
   auto sv = g.s.solver();
@@ -258,7 +258,7 @@ TEST(SolverStats, FiguresAndWishes) {
   t1->NoFirst = true;
   auto t2 = s.teacher("Петров Борис");
   t2->MethodDay = -1;
-  t2->Avoid.resize(84, false);
+  t2->Avoid.resize(kWeekFlags, false);
   t2->Avoid[BusyIdx(4, 5)] = true;
   auto l1 = s.load(c, m, t1, 3);
   auto l2 = s.load(c, m, t2, 3);

@@ -7,7 +7,7 @@
 #include "solver/fixture.h"
 
 using namespace kel;
-using namespace kel::testing;
+using namespace kel::test;
 
 namespace {
 
@@ -210,7 +210,7 @@ TEST(SolverStep, SwapOrUnplace) {
     auto tA = s.teacher("А"), tB = s.teacher("Б");
     auto a = s.load(c, s.subject("М"), tA, 1);
     auto b = s.load(c, s.subject("Р"), tB, 1);
-    tB->Busy.resize(84, false);
+    tB->Busy.resize(kWeekFlags, false);
     if (!fits) tB->Busy[BusyIdx(0, 0)] = true;  // b cannot go to a's old place
     auto sv = s.solver();
     int i = blockOf(*sv, a), j = blockOf(*sv, b);

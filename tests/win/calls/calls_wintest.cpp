@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "kel_version.h"
 #include "model/fsio.h"
 #include "model/text.h"
 #include "support/appdata_scope_win.h"
@@ -15,7 +16,7 @@ namespace {
 int countRecords(const std::string& log) {
   std::string data = readFile(log).data;
   int n = 0;
-  for (size_t p = data.find("] Kelmora 1.5.0: "); p != std::string::npos; p = data.find("] Kelmora 1.5.0: ", p + 1)) ++n;
+  for (size_t p = data.find("] Kelmora " KEL_VERSION ": "); p != std::string::npos; p = data.find("] Kelmora " KEL_VERSION ": ", p + 1)) ++n;
   return n;
 }
 
@@ -162,7 +163,7 @@ TEST(Guard, FailingProcedureAnswersZeroAndTheProgramGoesOn) {
   EXPECT_EQ(rec.boxes[0].caption, "Kelmora");
   EXPECT_EQ(rec.boxes[0].text, panicBoxText("list index 7 of 3", scope.log(), true));
   std::string log = readFile(scope.log()).data;
-  EXPECT_NE(log.find("Kelmora 1.5.0: list index 7 of 3\n"), std::string::npos);
+  EXPECT_NE(log.find("Kelmora " KEL_VERSION ": list index 7 of 3\n"), std::string::npos);
   EXPECT_NE(log.find(".exe+0x"), std::string::npos);  // module and offset lines
   EXPECT_NE(log.find("\n\n["), std::string::npos);    // an empty line between records
 }
@@ -251,9 +252,15 @@ TEST(Harness, PrefixAsSetUp) {
   EXPECT_EQ(SendMessage(edit, EM_SETCUEBANNER, TRUE, LPARAM(W("Поиск"))), TRUE);
   DestroyWindow(edit);
 
-  if (const char* d = std::getenv("KEL_WINE_DPI")) EXPECT_EQ(logPixels, std::atoi(d));
-  if (const char* a = std::getenv("KEL_WINE_APPDATA")) EXPECT_EQ(envW(L"APPDATA"), asWinePath(a));
-  if (const char* p = std::getenv("KEL_WINE_PROFILE")) EXPECT_EQ(envW(L"USERPROFILE"), asWinePath(p));
+  if (const char* d = std::getenv("KEL_WINE_DPI")) {
+    EXPECT_EQ(logPixels, std::atoi(d));
+  }
+  if (const char* a = std::getenv("KEL_WINE_APPDATA")) {
+    EXPECT_EQ(envW(L"APPDATA"), asWinePath(a));
+  }
+  if (const char* p = std::getenv("KEL_WINE_PROFILE")) {
+    EXPECT_EQ(envW(L"USERPROFILE"), asWinePath(p));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "kel_version.h"
 #include "model/text.h"
 #include "win/safe.h"
 
@@ -94,11 +95,11 @@ TEST(ErrorLog, RecordLayout) {
   LogTime t{2026, 3, 5, 8, 7, 9};
   EXPECT_EQ(formatLogTime(t), "2026-03-05 08:07:09");
   EXPECT_EQ(formatLogRecord(t, "index 5 out of range", "  a.exe+0x10\n  b.dll+0x20\n"),
-            "[2026-03-05 08:07:09] Kelmora 1.5.0: index 5 out of range\n"
+            "[2026-03-05 08:07:09] Kelmora " KEL_VERSION ": index 5 out of range\n"
             "  a.exe+0x10\n  b.dll+0x20\n\n");
   // a description full of format directives stays as it is
   EXPECT_EQ(formatLogRecord(t, "%s %v %d %n", ""),
-            "[2026-03-05 08:07:09] Kelmora 1.5.0: %s %v %d %n\n\n");
+            "[2026-03-05 08:07:09] Kelmora " KEL_VERSION ": %s %v %d %n\n\n");
 }
 
 TEST(ErrorLog, BoxNamesTheFileOnlyWhenWritten) {

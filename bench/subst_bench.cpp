@@ -1,0 +1,76 @@
+// Substitution benchmarks: recompute for three absent teachers on the 44-class school (the
+// page's work after the first tick of a day, every record ranked), and the ranking of one lesson.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+#include "pages/subst.h"
+#include "solver/solver.h"
+#include "tools/synth/synth.h"
+
+using namespace kel;
+
+namespace {
+
+constexpr const char* kMonday = "01.03.2027";
+
+struct Setup {
+  ProjectP p;
+  SolverP sv;
+  std::vector<int32_t> absent;  // three teachers with the most Monday lessons
+};
+
+const Setup& school44() {
+  static Setup s = [] {
+    Setup out;
+    out.p = SynthSchool(44, 1);
+    out.sv = NewSolver(out.p);
+    out.sv->Seed(1);
+    std::atomic<int32_t> stop{0};
+    out.sv->Run(2'000'000'000LL, true, nullptr, &stop);
+    out.p->Lessons = out.sv->Lessons();
+    TimetableView tt(out.sv);
+    std::vector<std::pair<int, int32_t>> byLessons;
+    for (size_t j = 0; j < tt.teachers().size(); j++)
+      byLessons.push_back({tt.lessonsOn(int(j), 0), tt.teachers()[j]->ID});
+    std::stable_sort(byLessons.begin(), byLessons.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (size_t k = 0; k < 3 && k < byLessons.size(); k++) out.absent.push_back(byLessons[k].second);
+    return out;
+  }();
+  return s;
+}
+
+// The page on a Monday of the 44-class school with the three teachers ticked.
+void openMonday(SubstCore& page) {
+  const Setup& s = school44();
+  page.proj = s.p;
+  page.tt = TimetableView(s.sv);
+  page.setDate(kMonday);
+  for (int32_t id : s.absent) page.tick(id, true);
+}
+
+void BM_Recompute3Absent44(benchmark::State& st) {
+  SubstCore page;
+  openMonday(page);
+  for (auto _ : st) {
+    page.entries.clear();  // nothing kept: every record is ranked anew
+    page.recompute();
+    benchmark::DoNotOptimize(page.entries.data());
+  }
+  st.counters["records"] = double(page.entries.size());
+}
+BENCHMARK(BM_Recompute3Absent44)->Unit(benchmark::kMicrosecond);
+
+void BM_Candidates44(benchmark::State& st) {
+  SubstCore page;
+  openMonday(page);
+  page.recompute();
+  const Subst r = *page.entries.at(0);
+  const auto absent = page.absentSet();
+  for (auto _ : st) benchmark::DoNotOptimize(page.candidates(r, absent).size());
+}
+BENCHMARK(BM_Candidates44)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

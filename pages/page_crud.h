@@ -1,0 +1,55 @@
+// The list-and-form page apart from its windows: several names typed into one field, the
+// search filter, the new-record caption and the geometry of both cards.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/gfx.h"
+
+namespace kel {
+
+// Names typed into one field: cut at line feeds, commas and semicolons (and at blanks when
+// blanks is set), trimmed, empty pieces dropped, in the order of the text.
+std::vector<std::string> splitNames(std::string_view text, bool blanks);
+
+// The search field's text as the filter compares it: trimmed and lower-cased.
+std::string searchKey(std::string_view typed);
+// Whether a row's texts, joined by one blank and lower-cased, contain the key; an empty key
+// matches every row.
+bool rowMatches(const std::vector<std::string>& texts, const std::string& key);
+
+// "Новый класс", or "Новая …" for a noun ending in "а".
+std::string newRecordCaption(std::string_view noun);
+
+// What the layout needs to know of the page.
+struct CrudShape {
+  int newW = 0;   // natural widths of the new-record, main and delete buttons
+  int mainW = 0;
+  int delW = 0;
+  int fontH = 0;  // fontHeight(fontUI)
+  bool summary = false;  // a line under the list
+  bool hint = false;
+  bool grid = false;
+  int days = 5;    // the grid's rows
+  int extraH = 0;  // the least height of the summary panel
+  // Places the form's fields from (x, y) in a column w wide; returns the bottom of the last.
+  std::function<int(int x, int y, int w)> form;
+};
+
+// The page's geometry for its rectangle.
+struct CrudGeom {
+  int lx = 0, ly = 0, lw = 0, lh = 0;  // the list card
+  int fx = 0, fy = 0, fw = 0, fh = 0;  // the form card
+  int sx = 0, sy = 0, sw = 0;          // the search box
+  int availY = 0, hintY = 0, extraY = 0, extraBot = 0;
+  bool extraOK = false;
+  Area newBtn, searchEdit, list, grid, mainBtn, delBtn;
+
+  void layout(int x, int y, int w, int h, const CrudShape& s);
+  // The grid's height for its days (days limited to the 6 the stored weeks hold).
+  static int gridHeight(int days);
+};
+
+}  // namespace kel

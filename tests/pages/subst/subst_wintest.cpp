@@ -1,0 +1,286 @@
+// The substitutions page in the real main window under Wine: typing dates, ticking an absent
+// teacher, a Sunday refused, several days to the week's end, the print menu's day sheet and an
+// empty month report, the calendar's day clicks and arrows, and the time of a day switch.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "win/win32_win.h"
+#include "model/demo.h"
+#include "model/fsio.h"
+#include "pages/page_subst_win.h"
+#include "pages/pages_win.h"
+#include "shell/app_win.h"
+#include "support/appdata_scope_win.h"
+#include "support/modal_recorder_win.h"
+#include "support/testutil.h"
+#include "tools/synth/synth.h"
+
+namespace kel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void pump(int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  } while (Clock::now() < end);
+}
+
+// A school with its timetable built.
+ProjectP solved(ProjectP p, int64_t ms) {
+  p->Normalize();
+  p->SyncLessons();
+  SolverP sv = NewSolver(p);
+  sv->Seed(7);
+  std::atomic<int32_t> stop{0};
+  sv->Run(ms * 1000000, true, nullptr, &stop);
+  p->Lessons = sv->Lessons();
+  return p;
+}
+
+// The menus the page opens, and what they answer.
+struct MenuScope {
+  std::vector<Menu> shown;
+  int answer = 0;
+  std::function<int(const Menu&, POINT)> saved = seams().popupMenu;
+  MenuScope() {
+    seams().popupMenu = [this](const Menu& m, POINT) {
+      shown.push_back(m);
+      return answer;
+    };
+  }
+  ~MenuScope() { seams().popupMenu = saved; }
+};
+
+class Subst : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    static AppDataScope scope("subst");
+    removeFile(joinPath(scope.dir(), "config.json"));
+    startUp({}, makePages);
+    pump(200);
+  }
+  void SetUp() override {
+    static ProjectP demo = solved(DemoProject(), 1500);
+    if (app.proj != demo) app.setProject(demo, "");
+    app.switchPage(pageSubst);
+    pg = static_cast<SubstPage*>(app.page(pageSubst));
+    ASSERT_NE(pg, nullptr);
+    app.setStatus("");
+  }
+  void TearDown() override {
+    app.switchPage(pageHome);
+    pump(20);
+  }
+  void type(const std::string& text) { SetText(pg->date->Edit, text); }
+  void press(const ButtonP& b) {
+    SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(b->ID, BN_CLICKED), reinterpret_cast<LPARAM>(b->hwnd));
+  }
+  // The first teacher with lessons on the page's day.
+  int busyRow() const {
+    for (size_t i = 0; i < pg->teachers.size(); i++)
+      if (pg->teachers[i].lessons != "—") return int(i);
+    return -1;
+  }
+  std::vector<SubstP> stored(const std::string& date) const {
+    std::vector<SubstP> out;
+    for (const SubstP& s : app.proj->Subs)
+      if (s->Date == date) out.push_back(s);
+    return out;
+  }
+  void clickAt(int x, int y) { SendMessage(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
+
+  SubstPage* pg = nullptr;
+};
+
+TEST_F(Subst, TickingATeacherCreatesRecordsAndTheStatus) {
+  ModalRecorder rec;
+  type("01.03.2027");
+  ASSERT_EQ(pg->day, 0);
+  EXPECT_FALSE(IsWindowVisible(pg->lvS->hwnd)) << "no records yet: the lessons list is hidden";
+  int row = busyRow();
+  ASSERT_GE(row, 0);
+  pg->lvT->SetChecked(row, true);
+  auto recs = stored("01.03.2027");
+  ASSERT_FALSE(recs.empty());
+  EXPECT_EQ(recs.size(), pg->entries.size());
+  EXPECT_EQ(recs[0]->Absent, pg->lvT->ids[size_t(row)]);
+  EXPECT_EQ(app.status.rfind("Уроков к замене: " + itoa(int64_t(recs.size())) + ", без замены: ", 0), 0u)
+      << app.status;
+  EXPECT_TRUE(app.dirty);
+  EXPECT_TRUE(IsWindowVisible(pg->lvS->hwnd));
+  EXPECT_EQ(pg->lvS->Count(), int(recs.size()));
+
+  // Selecting a lesson lists its candidates; a double click assigns one like the button.
+  pg->lvS->Select(0);
+  EXPECT_EQ(pg->sel, pg->lvS->ids[0]);
+  ASSERT_GE(pg->lvC->Count(), 2);
+  pg->lvC->Select(1);
+  const int32_t pick = pg->cands[1].id;
+  NMHDR hdr{pg->lvC->hwnd, UINT_PTR(pg->lvC->ID), UINT(NM_DBLCLK)};
+  SendMessage(app.hwnd, WM_NOTIFY, WPARAM(pg->lvC->ID), reinterpret_cast<LPARAM>(&hdr));
+  EXPECT_EQ(pg->entries[size_t(pg->sel)]->Teacher, pick);
+  ASSERT_FALSE(rec.boxes.empty());
+  EXPECT_EQ(rec.boxes.back().text.rfind("Замена назначена.\n\n", 0), 0u) << rec.boxes.back().text;
+  EXPECT_EQ(rec.boxes.back().flags & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+
+  // An impossible date shows no day; typing the last good date back applies it again.
+  type("31.02.2027");
+  EXPECT_EQ(pg->day, -1);
+  EXPECT_TRUE(pg->entries.empty());
+  type("01.03.2027");
+  EXPECT_EQ(pg->day, 0);
+  EXPECT_EQ(pg->entries.size(), recs.size());
+
+  pg->lvT->SetChecked(row, false);
+  EXPECT_TRUE(stored("01.03.2027").empty());
+  EXPECT_FALSE(IsWindowVisible(pg->lvS->hwnd));
+}
+
+TEST_F(Subst, ASundayIsRefusedWithItsText) {
+  type("07.03.2027");
+  EXPECT_EQ(pg->day, -2);
+  EXPECT_EQ(weekdayLine(pg->day).text, "Выходной — уроков нет");
+  ASSERT_FALSE(pg->teachers.empty());
+  pg->lvT->SetChecked(0, true);
+  EXPECT_EQ(app.status, "Сначала укажите учебный день");
+  EXPECT_TRUE(app.statusE);
+  EXPECT_TRUE(stored("07.03.2027").empty());
+}
+
+TEST_F(Subst, UntilTheWeeksEndOnAWednesdayNamesFriday) {
+  ModalRecorder rec;
+  MenuScope menus;
+  type("03.03.2027");
+  ASSERT_EQ(pg->day, 2);
+  menus.answer = 2;
+  press(pg->bMore);  // nobody ticked yet
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].text, kTickFirst);
+  EXPECT_TRUE(menus.shown.empty());
+
+  int row = busyRow();
+  ASSERT_GE(row, 0);
+  const int32_t who = pg->lvT->ids[size_t(row)];
+  pg->lvT->SetChecked(row, true);
+  press(pg->bMore);
+  ASSERT_EQ(menus.shown.size(), 1u);
+  EXPECT_EQ(menus.shown[0].size(), 3u);
+  EXPECT_EQ(menus.shown[0][1].text, "До конца недели");
+  ASSERT_EQ(rec.boxes.size(), 2u);
+  EXPECT_EQ(rec.boxes[1].text.rfind("Отсутствие отмечено по 05.03.2027 (учебных дней: 2).", 0), 0u)
+      << rec.boxes[1].text;
+  EXPECT_EQ(pg->dateStr, "03.03.2027");
+  EXPECT_EQ(GetText(pg->date->Edit), "03.03.2027");
+  for (const char* d : {"04.03.2027", "05.03.2027"})
+    for (const SubstP& s : stored(d)) EXPECT_EQ(s->Absent, who) << d;
+  EXPECT_TRUE(stored("06.03.2027").empty());
+
+  // On the week's last school day only the error status.
+  type("05.03.2027");
+  press(pg->bMore);
+  EXPECT_EQ(app.status, "Это последний учебный день недели");
+  EXPECT_TRUE(app.statusE);
+}
+
+TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {
+  ModalRecorder rec;
+  MenuScope menus;
+  type("01.06.2027");
+  ASSERT_TRUE(pg->entries.empty());
+  test::TempDir tmp;
+  rec.dialogAnswer = tmp.path("report.xlsx");
+  for (int item : {3, 4}) {
+    menus.answer = item;
+    press(pg->bPrint);
+  }
+  ASSERT_EQ(menus.shown.size(), 2u);
+  EXPECT_TRUE(menus.shown[0][0].greyed);
+  EXPECT_TRUE(menus.shown[0][1].greyed);
+  EXPECT_EQ(menus.shown[0][3].text, "Учёт замен за июнь 2027 — Excel");
+  ASSERT_EQ(rec.boxes.size(), 2u);
+  EXPECT_EQ(rec.boxes[0].text, "За июнь 2027 замен нет.");
+  EXPECT_TRUE(rec.dialogs.empty());
+  EXPECT_TRUE(rec.opened.empty());
+  EXPECT_FALSE(fileExists(tmp.path("report.xlsx")));
+
+  // With records: the day sheet is written to the temporary folder and opened.
+  type("01.03.2027");
+  pg->lvT->SetChecked(busyRow(), true);
+  menus.answer = 1;
+  press(pg->bPrint);
+  EXPECT_FALSE(menus.shown.back()[0].greyed);
+  ASSERT_EQ(rec.opened.size(), 1u);
+  EXPECT_TRUE(endsWith(rec.opened[0], "Замены 01.03.2027.html")) << rec.opened[0];
+  std::string html = test::readAll(rec.opened[0]);
+  EXPECT_NE(html.find("Понедельник, 01.03.2027"), std::string::npos);
+  // The day picture: saved under «Картинки», copied, opened.
+  menus.answer = 2;
+  press(pg->bPrint);
+  ASSERT_EQ(rec.opened.size(), 2u);
+  EXPECT_TRUE(endsWith(rec.opened[1], "Замены на 01.03.2027.png")) << rec.opened[1];
+  EXPECT_TRUE(fileExists(rec.opened[1]));
+  EXPECT_NE(rec.opened[1].find("Картинки"), std::string::npos);
+  // The month report as a workbook, into the file the dialog names.
+  menus.answer = 3;
+  press(pg->bPrint);
+  ASSERT_EQ(rec.dialogs.size(), 1u);
+  EXPECT_EQ(rec.dialogs[0].initialName, "Замены за март 2027.xlsx");
+  EXPECT_TRUE(fileExists(tmp.path("report.xlsx")));
+  EXPECT_EQ(app.status, "Сохранено: report.xlsx");
+  pg->lvT->SetChecked(busyRow(), false);
+}
+
+TEST_F(Subst, CalendarDayClickMovesTheDateAndTurnsTheMonth) {
+  type("01.03.2027");  // March 2027 begins on a Monday: the grid runs to 11 April
+  CalGeom g = pg->cal();
+  ASSERT_TRUE(g.shown);
+  Area last = g.cell(41);
+  EXPECT_TRUE(pg->Hand(last.x + 2, last.y + 2));
+  clickAt(last.x + last.w / 2, last.y + last.h / 2);
+  EXPECT_EQ(pg->dateStr, "11.04.2027");
+  EXPECT_EQ(GetText(pg->date->Edit), "11.04.2027");
+  EXPECT_EQ(pg->calMon, (Date{2027, 4, 1}));
+  EXPECT_EQ(pg->day, -2);
+
+  // The arrows turn the month only.
+  Area next = pg->cal().arrows[1];
+  clickAt(next.x + 2, next.y + 2);
+  EXPECT_EQ(pg->calMon, (Date{2027, 5, 1}));
+  EXPECT_EQ(pg->dateStr, "11.04.2027");
+  Area prev = pg->cal().arrows[0];
+  clickAt(prev.x + 2, prev.y + 2);
+  clickAt(prev.x + 2, prev.y + 2);
+  EXPECT_EQ(pg->calMon, (Date{2027, 3, 1}));
+  EXPECT_FALSE(pg->Hand(g.x0 + 2, g.calY + 12));  // the title
+  RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+TEST_F(Subst, TheArrowSwitchOnTheFortyFourClassSchool) {
+  static ProjectP big = solved(SynthSchool(44, 1), 1500);
+  app.setProject(big, "");
+  app.switchPage(pageHome);
+  app.switchPage(pageSubst);
+  type("01.03.2027");
+  ASSERT_GT(pg->teachers.size(), 50u);
+  const int n = 20;
+  auto t0 = Clock::now();
+  for (int i = 0; i < n; i++) press(i % 2 ? pg->bPrev : pg->bNext);
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / n;
+  std::printf("[ figure ] day switch by the arrow, 44 classes, %zu teachers: %.2f ms\n", pg->teachers.size(), ms);
+  EXPECT_EQ(pg->dateStr, "01.03.2027");
+}
+
+}  // namespace
+}  // namespace kel
