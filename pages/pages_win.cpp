@@ -1,6 +1,7 @@
 #include "pages/pages_win.h"
 
 #include "pages/page_about_win.h"
+#include "pages/page_sched_win.h"
 
 namespace kel {
 
@@ -8,6 +9,7 @@ PageList makePages() {
   PageList pages;
   for (int i = 0; i < kPageCount; i++) pages[size_t(i)] = std::make_unique<EmptyPage>();
   pages[pageAbout] = std::make_unique<AboutPage>();
+  pages[pageSchedule] = std::make_unique<SchedPage>();
   return pages;
 }
 

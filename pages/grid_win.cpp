@@ -1,0 +1,271 @@
+#include "pages/grid_win.h"
+
+#include <algorithm>
+
+#include "kit/gfx_win.h"
+#include "kit/icons.h"
+#include "kit/icons_win.h"
+#include "kit/menu_win.h"
+#include "shell/app_win.h"
+#include "win/safe_win.h"
+
+namespace kel {
+
+Grid* schedGrid = nullptr;
+
+// ---- host ----
+
+bool Grid::solving() { return app.solving; }
+SolverP Grid::current() { return app.sv && app.svVer == app.dataVer ? app.sv : nullptr; }
+void Grid::stale() {
+  if (page) page->Refresh();
+}
+void Grid::commitSolver() { app.commitSolver(); }
+void Grid::setStatus(const std::string& text, bool error) { app.setStatus(text, error); }
+std::string Grid::bell(int p) { return app.proj ? app.proj->bell(p) : std::string(); }
+void Grid::selChanged() {
+  if (page) page->selChanged();
+}
+void Grid::invalidateSide() {
+  if (page) page->invalidateSide();
+}
+void Grid::reloadUnplaced() {
+  if (page) page->reloadUnplaced();
+}
+void Grid::setHint(const std::string& text) {
+  if (page) page->setHint(text);
+}
+void Grid::repaint() {
+  if (hwnd) Invalidate(hwnd);
+}
+void Grid::repaintMain() {
+  if (mainWnd) Invalidate(mainWnd);
+}
+
+void Grid::setScrollBars(const ScrollBar& h, const ScrollBar& v) {
+  if (!hwnd) return;
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    const ScrollBar& b = bar == SB_HORZ ? h : v;
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = b.max;
+    si.nPage = UINT(b.page);
+    si.nPos = b.pos;
+    ::SetScrollInfo(hwnd, bar, &si, TRUE);
+  }
+}
+
+int Grid::showMenu(const Menu& m, int x, int y) {
+  POINT pt{x, y};
+  ::ClientToScreen(hwnd, &pt);
+  return popupMenu(hwnd, m, pt.x, pt.y);
+}
+
+void Grid::capture(bool on) {
+  if (on) ::SetCapture(hwnd);
+  else if (::GetCapture() == hwnd) ::ReleaseCapture();
+}
+
+void Grid::focus() { ::SetFocus(hwnd); }
+
+// ---- painting ----
+
+void Grid::chip(HDC hdc, int i, int x, int y, int w, int h, int selBlock) {
+  const Solver& s = *core.sv;
+  const unit& u = s.U[size_t(i)];
+  int32_t colour = u.s >= 0 && u.s < int(s.Sub.size()) && s.Sub[size_t(u.s)] ? s.Sub[size_t(u.s)]->Color : 11;
+  const PaletteEntry& pal = subjectPalette[((colour % 12) + 12) % 12];
+  if (i == core.sel) {
+    fillRoundA(hdc, x - S(2), y - S(2), w + S(4), h + S(4), S(8), argb(colAccent));
+  } else if (selBlock >= 0 && u.t >= 0 && u.t == s.U[size_t(selBlock)].t) {
+    fillRoundA(hdc, x - S(1), y - S(1), w + S(2), h + S(2), S(7), argb(mix(colAccent, 0xFFFFFF, 0.4)));
+  }
+  fillRoundA(hdc, x, y, w, h, S(6), argb(pal.Fill));
+  fillRoundA(hdc, x, y, S(4), h, S(2), argb(pal.Accent));
+  ChipText t = chipText(s, core.mode, i);
+  int w1 = w - S(12);
+  if (u.pin) {
+    drawIcon(hdc, iconPin, x + w - S(15), y + S(3), S(12), pal.Text);
+    w1 -= S(12);
+  }
+  textL(hdc, t.line1, x + S(8), y + S(3), w1, S(18), fontSmallBold, pal.Text);
+  if (h > S(34)) textL(hdc, t.line2, x + S(8), y + S(20), w - S(12), S(16), fontSmall, mix(pal.Text, pal.Fill, 0.25));
+}
+
+void Grid::paint(HDC hdc, int w, int h) {
+  fillRect(hdc, 0, 0, w, h, colCardBg);
+  const SolverP sv = core.sv;
+  if (!sv || core.cols.empty()) {
+    textC(hdc, core.mode == gridClasses ? kGridEmptyClasses : kGridEmptyOther, 0, 0, w, h, fontUI, colMuted);
+    return;
+  }
+  const GridDims g = core.dims();
+  const int n = int(core.cols.size());
+  const int first = core.sx / g.cw;
+  const int last = std::min((w + core.sx - g.hc) / g.cw, n - 1);
+  const int selBlock = core.validSel() ? core.sel : -1;
+  const int dayH = g.dayH(sv->NP);
+
+  int saved = clip(hdc, g.hc, g.hr, w - g.hc, h - g.hr);
+  for (int d = 0; d < sv->D; d++) {
+    int t = g.hr + d * dayH - core.sy;
+    if (t > h || t + dayH < g.hr) continue;
+    for (int k = first; k <= last; k++) {
+      int x0 = g.hc + k * g.cw - core.sx;
+      for (int p = 0; p < sv->NP; p++) {
+        int y = t + p * g.rh;
+        if (y > h || y + g.rh < g.hr) continue;
+        fillRoundA(hdc, x0 + S(2), y + S(2), g.cw - S(4), g.rh - S(4), S(6), argb(core.cellColour(k, d, p)));
+      }
+      for (int p = 0; p < sv->NP; p++) {
+        std::vector<int32_t> us = core.units(k, d, p);
+        int cnt = int(us.size());
+        for (int m = 0; m < cnt; m++) {
+          const unit& u = sv->U[size_t(us[size_t(m)])];
+          if (u.d != d || u.p != p) continue;
+          int y = t + p * g.rh + S(2);
+          int ch = g.rh * u.ln - S(4);
+          if (y > h || y + ch < g.hr) continue;
+          int D = (g.cw - S(4)) / cnt;
+          chip(hdc, us[size_t(m)], x0 + S(2) + m * D, y, D - S(1), ch, selBlock);
+        }
+      }
+    }
+    fillRect(hdc, g.hc, t + g.rh * sv->NP + g.gap / 2 - 1, w, 1, colLine);
+  }
+  if (core.dragging && selBlock >= 0)
+    chip(hdc, selBlock, core.dragX + S(4) - g.cw / 2, core.dragY - g.rh / 2, g.cw - S(8), g.rh - S(4), -1);
+  unclip(hdc, saved);
+
+  // header row
+  saved = clip(hdc, g.hc, 0, w - g.hc, g.hr);
+  fillRect(hdc, g.hc, 0, w - g.hc, g.hr, colCardBg);
+  const int selCol = core.selClassCol();
+  for (int k = first; k <= last; k++) {
+    int x0 = g.hc + k * g.cw - core.sx;
+    uint32_t ink = colInk;
+    if (k == selCol) {
+      fillRoundA(hdc, x0 + S(4), S(5), g.cw - S(8), g.hr - S(10), S(6), argb(colAccentSoft));
+      ink = colAccentDark;
+    }
+    textC(hdc, core.colName(k), x0 + S(4), 0, g.cw - S(8), g.hr, fontBold, ink);
+  }
+  fillRect(hdc, g.hc, g.hr - 1, w - g.hc, 1, colLine);
+  unclip(hdc, saved);
+
+  // left column
+  saved = clip(hdc, 0, g.hr, g.hc, h - g.hr);
+  fillRect(hdc, 0, g.hr, g.hc, h - g.hr, colCardBg);
+  for (int d = 0; d < sv->D; d++) {
+    int t = g.hr + d * dayH - core.sy;
+    if (t > h || t + dayH < g.hr) continue;
+    fillRoundA(hdc, S(4), t + S(2), S(24), g.rh * sv->NP - S(4), S(6), argb(colAccentSoft));
+    textC(hdc, dayShort[clamp(d, 0, 5)], S(4), t + S(8), S(24), S(18), fontSmallBold, colAccentDark);
+    for (int p = 0; p < sv->NP; p++) {
+      textL(hdc, periodLabel(p), S(34), t + p * g.rh + S(5), S(50), S(18), fontSmallBold, colInk);
+      textL(hdc, bellShort(bell(p)), S(34), t + p * g.rh + S(22), S(50), S(16), fontSmall, colMuted);
+    }
+  }
+  unclip(hdc, saved);
+
+  fillRect(hdc, 0, 0, g.hc, g.hr, colCardBg);
+  fillRect(hdc, g.hc - 1, 0, 1, h, colLine);
+}
+
+// ---- the window ----
+
+void registerGridClass() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  regClass<gridProc>(L"KelGrid", 0);
+}
+
+LRESULT gridProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Grid* gp = schedGrid;
+  if (!gp || gp->hwnd != hwnd) {
+    // the window exists before createWin returns: adopt it on its first messages
+    if (gp && !gp->hwnd && msg == WM_NCCREATE) gp->hwnd = hwnd;
+    else return defProc(hwnd, msg, wp, lp);
+  }
+  Grid& g = *gp;
+  GridCore& c = g.core;
+  switch (msg) {
+    case WM_SIZE:
+      c.setClient(LOWORD(lp), HIWORD(lp));
+      return 0;
+    case WM_PAINT: {
+      Buffer buf = beginBuffered(hwnd);
+      g.paint(buf.mem, buf.w, buf.h);
+      buf.end();
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      bool horz = msg == WM_HSCROLL;
+      SCROLLINFO si{};
+      si.cbSize = sizeof si;
+      si.fMask = SIF_ALL;
+      ::GetScrollInfo(hwnd, horz ? SB_HORZ : SB_VERT, &si);
+      GridDims d = c.dims();
+      c.scrollTo(horz, scrollTarget(LOWORD(wp), si.nPos, si.nTrackPos, int(si.nPage), si.nMax, horz ? d.cw : d.rh));
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      c.wheel(GET_WHEEL_DELTA_WPARAM(wp), (GET_KEYSTATE_WPARAM(wp) & MK_SHIFT) != 0);
+      return 0;
+    case WM_MOUSEHWHEEL:
+      c.hwheel(GET_WHEEL_DELTA_WPARAM(wp));
+      return 0;
+    case WM_KEYDOWN:
+      if (wp == VK_ESCAPE) c.keyEscape();
+      else if (wp == VK_DELETE) c.keyDelete();
+      else return defProc(hwnd, msg, wp, lp);
+      return 0;
+    case WM_LBUTTONDOWN:
+      c.lButtonDown(GETX(lp), GETY(lp));
+      return 0;
+    case WM_MOUSEMOVE:
+      if (!g.tracking) {
+        TRACKMOUSEEVENT t{};
+        t.cbSize = sizeof t;
+        t.dwFlags = TME_LEAVE;
+        t.hwndTrack = hwnd;
+        g.tracking = ::TrackMouseEvent(&t) != FALSE;
+      }
+      c.mouseMove(GETX(lp), GETY(lp), (wp & MK_LBUTTON) != 0);
+      return 0;
+    case WM_MOUSELEAVE:
+      g.tracking = false;
+      c.mouseLeave();
+      return 0;
+    case WM_LBUTTONUP:
+      c.lButtonUp(GETX(lp), GETY(lp));
+      return 0;
+    case WM_RBUTTONUP:
+      c.rButtonUp(GETX(lp), GETY(lp));
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lp) != hwnd) c.captureLost();
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT) {
+        POINT p = CursorPos(hwnd);
+        if (c.hit(p.x, p.y).cell()) {
+          ::SetCursor(curHand);
+          return 1;
+        }
+      }
+      return defProc(hwnd, msg, wp, lp);
+    default:
+      return defProc(hwnd, msg, wp, lp);
+  }
+}
+
+}  // namespace kel
