@@ -163,6 +163,8 @@ int SchedPage::rowOf(int block) const {
 
 void SchedPage::reloadUnplaced() {
   loading = true;
+  // one repaint for the whole list, not one per row
+  SendMessage(lvU->hwnd, WM_SETREDRAW, FALSE, 0);
   lvU->Clear();
   if (SolverP sv = app.sv) {
     for (int i = 0; i < int(sv->U.size()); i++) {
@@ -175,6 +177,8 @@ void SchedPage::reloadUnplaced() {
     int r = rowOf(grid.core.sel);
     if (r >= 0) lvU->Select(r);
   }
+  SendMessage(lvU->hwnd, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(lvU->hwnd, nullptr, TRUE);
   loading = false;
   Invalidate(mainWnd);
 }
