@@ -11,3 +11,8 @@ if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND TARGET Kelmora AN
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e.sh $<TARGET_FILE:Kelmora> $<TARGET_FILE:kel_probe>)
   set_tests_properties(kelmora_schedule_e2e PROPERTIES TIMEOUT 300 RESOURCE_LOCK kelmora_main_window)
 endif()
+
+# The harness's grid commands, natively.
+if(NOT WIN32 AND TARGET kmr)
+  add_test(NAME kmr_grid COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/kmr_grid.sh $<TARGET_FILE:kmr>)
+endif()
