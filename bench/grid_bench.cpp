@@ -9,26 +9,6 @@ using namespace kel;
 
 namespace {
 
-struct NoHost : GridHost {
-  SolverP sv;
-  bool solving() override { return false; }
-  SolverP current() override { return sv; }
-  void stale() override {}
-  void commitSolver() override {}
-  void setStatus(const std::string&, bool) override {}
-  std::string bell(int) override { return {}; }
-  void selChanged() override {}
-  void invalidateSide() override {}
-  void reloadUnplaced() override {}
-  void setHint(const std::string&) override {}
-  void repaint() override {}
-  void repaintMain() override {}
-  void setScrollBars(const ScrollBar&, const ScrollBar&) override {}
-  int showMenu(const Menu&, int, int) override { return 0; }
-  void capture(bool) override {}
-  void focus() override {}
-};
-
 SolverP solved44() {
   static SolverP sv = [] {
     ProjectP p = SynthSchool(44, 1);
@@ -42,7 +22,7 @@ SolverP solved44() {
 }
 
 void BM_ComputeStatus44(benchmark::State& st) {
-  NoHost host;
+  DetachedGridHost host;
   host.sv = solved44();
   GridCore g(host);
   g.setSolver(host.sv);
@@ -59,7 +39,7 @@ void BM_ComputeStatus44(benchmark::State& st) {
 BENCHMARK(BM_ComputeStatus44)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceMenu44(benchmark::State& st) {
-  NoHost host;
+  DetachedGridHost host;
   host.sv = solved44();
   GridCore g(host);
   g.setSolver(host.sv);

@@ -96,6 +96,28 @@ struct GridHost {
   virtual void focus() = 0;
 };
 
+// A host without a window or page (the harness, benchmarks): no solve runs, its solver is the
+// current one, every effect is dropped and every menu dismissed.
+struct DetachedGridHost : GridHost {
+  SolverP sv;
+  bool solving() override { return false; }
+  SolverP current() override { return sv; }
+  void stale() override {}
+  void commitSolver() override {}
+  void setStatus(const std::string&, bool) override {}
+  std::string bell(int) override { return {}; }
+  void selChanged() override {}
+  void invalidateSide() override {}
+  void reloadUnplaced() override {}
+  void setHint(const std::string&) override {}
+  void repaint() override {}
+  void repaintMain() override {}
+  void setScrollBars(const ScrollBar&, const ScrollBar&) override {}
+  int showMenu(const Menu&, int, int) override { return 0; }
+  void capture(bool) override {}
+  void focus() override {}
+};
+
 class GridCore {
  public:
   explicit GridCore(GridHost& host) : host_(host) {}

@@ -28,27 +28,6 @@ const char* verdictName(int v) {
   }
 }
 
-// A grid without a window: no solve runs, its solver is the current one, effects are dropped.
-struct QuietHost : kel::GridHost {
-  kel::SolverP sv;
-  bool solving() override { return false; }
-  kel::SolverP current() override { return sv; }
-  void stale() override {}
-  void commitSolver() override {}
-  void setStatus(const std::string&, bool) override {}
-  std::string bell(int) override { return {}; }
-  void selChanged() override {}
-  void invalidateSide() override {}
-  void reloadUnplaced() override {}
-  void setHint(const std::string&) override {}
-  void repaint() override {}
-  void repaintMain() override {}
-  void setScrollBars(const kel::ScrollBar&, const kel::ScrollBar&) override {}
-  int showMenu(const kel::Menu&, int, int) override { return 0; }
-  void capture(bool) override {}
-  void focus() override {}
-};
-
 kel::SolverP load(const std::string& file, std::string& err) {
   auto r = kel::LoadProject(file);
   if (!r.project) {
@@ -67,7 +46,7 @@ int cmdMoves(const kmr::Args& a) {
   if (!sv) return kmr::fail(err);
   if (block < 0 || block >= int(sv->U.size()))
     return kmr::fail("нет такого урока: " + a[1] + " (уроков " + kel::itoa(int64_t(sv->U.size())) + ")");
-  QuietHost host;
+  kel::DetachedGridHost host;
   host.sv = sv;
   kel::GridCore g(host);
   g.setSolver(sv);
@@ -119,7 +98,7 @@ int cmdPlaceMenu(const kmr::Args& a) {
   std::string err;
   kel::SolverP sv = load(a[0], err);
   if (!sv) return kmr::fail(err);
-  QuietHost host;
+  kel::DetachedGridHost host;
   host.sv = sv;
   kel::GridCore g(host);
   g.setSolver(sv);

@@ -6,15 +6,10 @@
 
 #include "pages/grid.h"
 #include "support/builder.h"
+#include "support/dpi_scope.h"
 
 namespace kel {
 namespace {
-
-struct DpiScope {
-  int saved = dpi;
-  explicit DpiScope(int d) { dpi = d; }
-  ~DpiScope() { dpi = saved; }
-};
 
 struct FakeHost : GridHost {
   bool isSolving = false;
