@@ -32,6 +32,7 @@ int cmdSolve(const kmr::Args& a) {
   if (o.has("seconds") && (!number(o.get("seconds"), seconds) || !(seconds >= 0) || seconds > 1e6))
     return kmr::usage("solve");
   p.SyncLessons();
+  if (kel::SolverTablesTooLarge(p)) return kmr::fail(kel::kSolverTooLargeText);
   auto sv = kel::NewSolver(r.project);
   if (o.has("seed")) {
     uint64_t seed = 0;
