@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kel {
 
@@ -47,8 +48,39 @@ constexpr double dayWeight[kWeekDays] = {0.92, 1.08, 1.12, 1.00, 0.88, 0.80};
 
 }  // namespace
 
+const char* const kSolverTooLargeText =
+    "Расписание не может быть рассчитано: в проекте слишком много классов, предметов или уроков — "
+    "намного больше, чем бывает в школе. Проверьте импортированные данные.";
+
+uint64_t SolverTableBytes(const Project& pr) {
+  const uint64_t D = uint64_t(clamp(pr.Days, 1, 6)), SL = D * uint64_t(clamp(pr.Periods, 1, 14));
+  const uint64_t nc = pr.Classes.size(), nt = pr.Teachers.size(), ns = pr.Subjects.size(),
+                 nr = pr.Rooms.size();
+  std::unordered_set<int32_t> cls, subj;
+  for (auto& c : pr.Classes)
+    if (c) cls.insert(c->ID);
+  for (auto& s : pr.Subjects)
+    if (s) subj.insert(s->ID);
+  // every block: its record, its per-block figures and entries, and at most one entry per slot
+  // in a room's slot lists
+  uint64_t blocks = 0;
+  for (auto& l : pr.Loads)
+    if (l && l->Hours > 0 && cls.count(l->Class) && subj.count(l->Subject))
+      blocks += std::min<uint64_t>(uint64_t(l->Hours), SL);
+  uint64_t bytes = blocks * (sizeof(unit) + 96 + 4 * SL);
+  bytes += nc * (63 * SL + 50 * D + 256);
+  bytes += nt * (16 * SL + 14 * D + 128);
+  bytes += nr * (10 * SL + 64);
+  bytes += ns * 64;
+  bytes += nc * ns * (20 * D + 13);  // the class × subject tables
+  return bytes;
+}
+
+bool SolverTablesTooLarge(const Project& p) { return SolverTableBytes(p) > kSolverTableLimit; }
+
 SolverP NewSolver(const ProjectP& project) {
   if (!project) throw std::invalid_argument("NewSolver: no project");
+  if (SolverTablesTooLarge(*project)) throw std::length_error(kSolverTooLargeText);
   auto sp = std::make_shared<Solver>();
   Solver& S = *sp;
   const Project& pr = *project;

@@ -136,7 +136,17 @@ class SlotLists {
 struct Solver;
 using SolverP = std::shared_ptr<Solver>;
 
-// Builds the blocks and tables from the project and puts its stored lessons back.
+// What the solver's blocks and tables for the project would take, in bytes (an upper estimate,
+// computed without building them), and the bound above which no solver is built: far beyond
+// any school, and well inside what a 32-bit process can hold.
+uint64_t SolverTableBytes(const Project& p);
+constexpr uint64_t kSolverTableLimit = uint64_t(256) << 20;
+bool SolverTablesTooLarge(const Project& p);
+extern const char* const kSolverTooLargeText;
+
+// Builds the blocks and tables from the project and puts its stored lessons back. A project
+// whose tables would pass the bound is refused first: std::length_error with
+// kSolverTooLargeText.
 SolverP NewSolver(const ProjectP& project);
 
 struct Solver {
