@@ -405,7 +405,7 @@ class SheetPart : public XmlWalk {
             continue;
           }
           text_ += value.size();
-          if (text_ > kTableMaxText) return false;
+          if (text_ > kTableLimit) return false;
           if (table.size() <= r) table.resize(r + 1);
           if (table[r].size() <= c) table[r].resize(c + 1);
           table[r][c] = value;
