@@ -1,83 +1,280 @@
-// The cost of a timetable: one term per class-day and per teacher-day, and 4000 per
-// unplaced hour.
+// The cost of a timetable: one term per class-day and per teacher-day, and a large charge per
+// unplaced hour. The class-day terms that need the slot lists (idle groups, repeated subjects)
+// are kept up to date by place and unplace.
 #include <cmath>
 
 #include "solver/bits.h"
 #include "solver/solver.h"
+#include "solver/weights.h"
 
 namespace kel {
+
+namespace {
+
+// Repeated subjects on one day: over the periods where blocks of the subject start (m0: a
+// single, m1: a double), every start after the first costs kCostRepeatNear when it follows
+// the end of the previous one at once, else kCostRepeatFar. Blocks of several groups starting
+// in one period count once, as the longest of them.
+int repCharge(uint32_t m0, uint32_t m1) {
+  uint32_t all = m0 | m1;
+  if ((all & (all - 1)) == 0) return 0;
+  int cost = 0;
+  int prevEnd = lowBit(all) + int((m1 >> lowBit(all)) & 1);
+  for (all &= all - 1; all; all &= all - 1) {
+    const int k = lowBit(all);
+    cost += (k - prevEnd <= 1) ? kCostRepeatNear : kCostRepeatFar;
+    prevEnd = k + int((m1 >> k) & 1);
+  }
+  return cost;
+}
+
+int repCharge(const Solver::SubjDay& sd) { return repCharge(sd.m[0], sd.m[1]); }
+
+// The idle-group charge of a period: m the most groups of a division there, k the groups
+// present.
+int idleCharge(int m, uint32_t groups) {
+  const int k = bitCount(groups);
+  return k < m ? kCostIdleGroup * (m - k) : 0;
+}
+
+}  // namespace
+
+int Solver::splitAt(size_t ci) const {
+  if (cAll[ci] == 0 || cWhole[ci] > 0) return 0;
+  const int32_t* a = cSlot.data(ci);
+  const size_t len = cSlot.len(ci);
+  int m = 0;
+  uint32_t groups = 0;
+  for (size_t x = 0; x < len; x++) {
+    const unit& o = U[size_t(a[x])];
+    if (o.gm > m) m = o.gm;
+    groups |= 1u << o.g;
+  }
+  return idleCharge(m, groups);
+}
+
+void Solver::updSplit(size_t ci, size_t cdk) {
+  const int v = splitAt(ci);
+  cSplitSum[cdk] += v - cSplit[ci];
+  cSplit[ci] = int16_t(v);
+}
+
+void Solver::addStart(int i, int d, int p, int sign) {
+  const unit& u = U[size_t(i)];
+  SubjDay& sd = csStart[size_t(uPair[size_t(i)]) * D + d];
+  const int old = repCharge(sd);
+  const int L = u.ln - 1;
+  const uint16_t bit = uint16_t(1u << p);
+  if (sign > 0) {
+    if (sd.n[L][p]++ == 0) sd.m[L] |= bit;
+  } else if (--sd.n[L][p] == 0) {
+    sd.m[L] &= uint16_t(~bit);
+  }
+  cRepSum[size_t(u.c) * D + d] += repCharge(sd) - old;
+}
 
 double Solver::classDayOwn(int c, int d) const {
   const size_t key = size_t(c) * D + d;
   const uint32_t mask = cMask[key];
   const int n = cDay[key];
-  double cost = 8.0 * std::abs(n - cAvgCnt[c]);
+  double cost = kCostUnevenDay * std::abs(n - cAvgCnt[c]);
   int64_t dayRules = 0;
-  int64_t subjRules = 0;
   if (mask) {
     const int first = lowBit(mask), last = highBit(mask);
-    dayRules += 90 * (last - first - n + 1);
-    if (first > cStart[c]) dayRules += 25 * (first - cStart[c]);
-    const size_t base = size_t(c) * SL + d * NP;
-    // split periods in which some groups sit idle
-    for (uint32_t split = mask & ~uint32_t(cWMask[key]); split; split &= split - 1) {
-      const size_t idx = base + lowBit(split);
-      const int32_t* a = cSlot.data(idx);
-      const size_t len = cSlot.len(idx);
-      int m = 0;
-      uint32_t groups = 0;
-      for (size_t x = 0; x < len; x++) {
-        const unit& o = U[a[x]];
-        if (o.gm > m) m = o.gm;
-        groups |= 1u << o.g;
-      }
-      const int k = bitCount(groups);
-      if (k < m) dayRules += 12 * (m - k);
-    }
-    // repeated subjects: for each period the longest block of the subject starting there
-    // (lowest index among equals), then 2 for a block right after the previous one, else 14
-    struct Start {
-      int32_t k, ln, s, j;
-    };
-    Start st[14 * 8];
-    int ns_ = 0;
-    const bool wide = cWide[c];
-    const uint64_t multi = wide ? ~uint64_t(0) : cMulti[key];
-    const size_t sdBase = size_t(c) * ns;
-    for (uint32_t occ = multi ? mask : 0; occ; occ &= occ - 1) {
-      const int k = lowBit(occ);
-      const size_t idx = base + k;
-      const int32_t* a = cSlot.data(idx);
-      const size_t len = cSlot.len(idx);
-      const int from = ns_;
-      for (size_t x = 0; x < len; x++) {
-        const int32_t j = a[x];
-        const unit& o = U[j];
-        if (o.p != k) continue;
-        if (wide ? csDay[(sdBase + o.s) * D + d] <= 1 : !((multi >> uLocal[j]) & 1)) continue;
-        int y = from;
-        while (y < ns_ && st[y].s != o.s) y++;
-        if (y == ns_) {
-          st[ns_++] = {k, o.ln, o.s, j};
-        } else if (o.ln > st[y].ln || (o.ln == st[y].ln && j < st[y].j)) {
-          st[y].ln = o.ln;
-          st[y].j = j;
-        }
-      }
-    }
-    for (int x = 1; x < ns_; x++) {
-      for (int y = x - 1; y >= 0; y--) {
-        if (st[y].s == st[x].s) {
-          subjRules += (st[x].k - (st[y].k + st[y].ln - 1) <= 1) ? 2 : 14;
-          break;
-        }
-      }
-    }
+    dayRules += kCostClassGap * (last - first - n + 1);
+    if (first > cStart[c]) dayRules += kCostLateStart * (first - cStart[c]);
+    dayRules += cSplitSum[key];
   }
   cost += double(dayRules);
-  cost += 1.6 * std::abs(cDiff(c, d) - cTarget[key]);
-  cost += double(subjRules);
+  cost += kCostDifficulty * std::abs(cDiff(c, d) - cTarget[key]);
+  cost += double(cRepSum[key]);
   return cost;
+}
+
+// ---- the pending move of annealStep (mv): the tables as they would be after it ----
+
+uint32_t Solver::classMaskMv(int c, int d) const {
+  uint32_t mask = cMask[size_t(c) * D + d];
+  uint32_t aff = 0;
+  for (int x = 0; x < mvN; x++) {
+    const unit& o = U[size_t(mv[x].i)];
+    if (o.c == c && mv[x].d == d) aff |= ((1u << o.ln) - 1) << mv[x].p;
+  }
+  const size_t base = size_t(c) * SL + d * NP;
+  for (; aff; aff &= aff - 1) {
+    const int k = lowBit(aff);
+    int n = cAll[base + k];
+    for (int x = 0; x < mvN; x++) {
+      const unit& o = U[size_t(mv[x].i)];
+      if (o.c == c && mv[x].d == d && k >= mv[x].p && k < mv[x].p + o.ln) n += mv[x].sign;
+    }
+    if (n > 0) {
+      mask |= 1u << k;
+    } else {
+      mask &= ~(1u << k);
+    }
+  }
+  return mask;
+}
+
+uint32_t Solver::teacherMaskMv(int t, int d) const {
+  uint32_t mask = tMask[size_t(t) * D + d];
+  uint32_t aff = 0;
+  for (int x = 0; x < mvN; x++) {
+    const unit& o = U[size_t(mv[x].i)];
+    if (o.t == t && mv[x].d == d) aff |= ((1u << o.ln) - 1) << mv[x].p;
+  }
+  const size_t base = size_t(t) * SL + d * NP;
+  for (; aff; aff &= aff - 1) {
+    const int k = lowBit(aff);
+    int n = tOcc[base + k];
+    for (int x = 0; x < mvN; x++) {
+      const unit& o = U[size_t(mv[x].i)];
+      if (o.t == t && mv[x].d == d && k >= mv[x].p && k < mv[x].p + o.ln) n += mv[x].sign;
+    }
+    if (n > 0) {
+      mask |= 1u << k;
+    } else {
+      mask &= ~(1u << k);
+    }
+  }
+  return mask;
+}
+
+int Solver::splitAtMv(int c, int d, int k) const {
+  const size_t ci = size_t(c) * SL + d * NP + k;
+  int m = 0;
+  uint32_t groups = 0;
+  bool whole = false, any = false;
+  const int32_t* a = cSlot.data(ci);
+  const size_t len = cSlot.len(ci);
+  for (size_t x = 0; x < len; x++) {
+    const int32_t j = a[x];
+    bool gone = false;
+    for (int y = 0; y < mvN; y++) gone |= mv[y].i == j && mv[y].sign < 0;
+    if (gone) continue;
+    const unit& o = U[size_t(j)];
+    any = true;
+    whole |= o.g == 0;
+    if (o.gm > m) m = o.gm;
+    groups |= 1u << o.g;
+  }
+  for (int y = 0; y < mvN; y++) {
+    const unit& o = U[size_t(mv[y].i)];
+    if (mv[y].sign < 0 || o.c != c || mv[y].d != d || k < mv[y].p || k >= mv[y].p + o.ln) continue;
+    any = true;
+    whole |= o.g == 0;
+    if (o.gm > m) m = o.gm;
+    groups |= 1u << o.g;
+  }
+  return any && !whole ? idleCharge(m, groups) : 0;
+}
+
+double Solver::classDayOwnMv(int c, int d) const {
+  const size_t key = size_t(c) * D + d;
+  uint32_t aff = 0;
+  int64_t diff = cDiff840[key];
+  for (int x = 0; x < mvN; x++) {
+    const unit& o = U[size_t(mv[x].i)];
+    if (o.c != c || mv[x].d != d) continue;
+    aff |= ((1u << o.ln) - 1) << mv[x].p;
+    diff += mv[x].sign * uDiff840[size_t(mv[x].i)];
+  }
+  if (!aff) return classDayOwn(c, d);
+  const uint32_t mask = classMaskMv(c, d);
+  const int n = bitCount(mask);
+  int64_t split = cSplitSum[key];
+  const size_t base = size_t(c) * SL + d * NP;
+  for (uint32_t a = aff; a; a &= a - 1) {
+    const int k = lowBit(a);
+    split += splitAtMv(c, d, k) - cSplit[base + k];
+  }
+  // repeated subjects: the charge of every subject the move touches, again
+  int64_t rep = cRepSum[key];
+  for (int x = 0; x < mvN; x++) {
+    const int32_t pair = uPair[size_t(mv[x].i)];
+    if (U[size_t(mv[x].i)].c != c || mv[x].d != d) continue;
+    bool seen = false;
+    for (int y = 0; y < x; y++) seen |= mv[y].d == d && uPair[size_t(mv[y].i)] == pair;
+    if (seen) continue;
+    const SubjDay& sd = csStart[size_t(pair) * D + d];
+    SubjDay nd = sd;
+    for (int y = x; y < mvN; y++) {
+      if (mv[y].d != d || uPair[size_t(mv[y].i)] != pair) continue;
+      const int L = U[size_t(mv[y].i)].ln - 1, p = mv[y].p;
+      nd.n[L][p] = uint8_t(nd.n[L][p] + mv[y].sign);
+      if (nd.n[L][p]) {
+        nd.m[L] |= uint16_t(1u << p);
+      } else {
+        nd.m[L] &= uint16_t(~(1u << p));
+      }
+    }
+    rep += repCharge(nd) - repCharge(sd);
+  }
+
+  double cost = kCostUnevenDay * std::abs(n - cAvgCnt[c]);
+  int64_t dayRules = 0;
+  if (mask) {
+    const int first = lowBit(mask), last = highBit(mask);
+    dayRules += kCostClassGap * (last - first - n + 1);
+    if (first > cStart[c]) dayRules += kCostLateStart * (first - cStart[c]);
+    dayRules += split;
+  }
+  cost += double(dayRules);
+  cost += kCostDifficulty * std::abs(double(diff) / 840.0 - cTarget[key]);
+  cost += double(rep);
+  return cost;
+}
+
+int Solver::csDayMv(int c, int s, int d) const {
+  int n = csDay[(size_t(c) * ns + s) * D + d];
+  for (int x = 0; x < mvN; x++) {
+    const unit& o = U[size_t(mv[x].i)];
+    if (o.c == c && o.s == s && mv[x].d == d) n += mv[x].sign;
+  }
+  return n;
+}
+
+uint64_t Solver::subMaskMv(int c, int d) const {
+  uint64_t m = cSubMask[size_t(c) * D + d];
+  for (int x = 0; x < mvN; x++) {
+    const unit& o = U[size_t(mv[x].i)];
+    if (o.c != c || mv[x].d != d) continue;
+    const uint64_t bit = uint64_t(1) << uLocal[size_t(mv[x].i)];
+    if (csDayMv(c, o.s, d) > 0) {
+      m |= bit;
+    } else {
+      m &= ~bit;
+    }
+  }
+  return m;
+}
+
+int Solver::classDayPairsMv(int c, int d) const {
+  if (d + 1 >= D) return 0;
+  bool touched = false;
+  for (int x = 0; x < mvN; x++)
+    touched |= U[size_t(mv[x].i)].c == c && (mv[x].d == d || mv[x].d == d + 1);
+  if (!touched) return classDayPairs(c, d);
+  if (!cWide[c]) return bitCount64(subMaskMv(c, d) & subMaskMv(c, d + 1) & cLight[c]);
+  int pairs = 0;
+  const size_t sdBase = size_t(c) * ns;
+  for (int s : clsSubj[c])
+    if (csHours[sdBase + s] <= double(D / 2) && csDayMv(c, s, d) > 0 && csDayMv(c, s, d + 1) > 0) pairs++;
+  return pairs;
+}
+
+double Solver::teacherDayCostMv(int t, int d) const {
+  bool touched = false;
+  for (int x = 0; x < mvN; x++) touched |= U[size_t(mv[x].i)].t == t && mv[x].d == d;
+  if (!touched) return teacherDayCost(t, d);
+  const uint32_t mask = teacherMaskMv(t, d);
+  int n = 0, w = 0;
+  if (mask) {
+    n = bitCount(mask);
+    w = highBit(mask) - lowBit(mask) - n + 1;
+  }
+  return teacherDayCharge(t, d, mask, n, w);
 }
 
 int Solver::classDayPairs(int c, int d) const {
@@ -93,7 +290,9 @@ int Solver::classDayPairs(int c, int d) const {
   return pairs;
 }
 
-double Solver::classDayCost(int c, int d) const { return classDayOwn(c, d) + double(5 * classDayPairs(c, d)); }
+double Solver::classDayCost(int c, int d) const {
+  return classDayOwn(c, d) + double(kCostNextDay * classDayPairs(c, d));
+}
 
 Solver::DayFigures Solver::teacherDay(int t, int d) const {
   const uint32_t mask = tMask[size_t(t) * D + d];
@@ -110,20 +309,24 @@ double Solver::teacherDayCost(int t, int d) const {
     n = tDay[key];
     w = highBit(mask) - lowBit(mask) - n + 1;
   }
+  return teacherDayCharge(t, d, mask, n, w);
+}
+
+double Solver::teacherDayCharge(int t, int d, uint32_t mask, int n, int w) const {
   double cost = wWin * w;
-  if (tNoGap[t]) cost += 140.0 * w;
-  if (d == tMeth[t]) cost += 70.0 * n;
-  cost += 45.0 * bitCount(mask & tAvMask[key]);
+  if (tNoGap[t]) cost += kCostNoGapWindow * w;
+  if (d == tMeth[t]) cost += kCostMethodDayLesson * n;
+  cost += kCostAvoided * bitCount(mask & tAvMask[size_t(t) * D + d]);
   const double avg = tAvg[t];
   if (avg > 0) {
-    cost += 3.0 * std::abs(n - avg);
-    if (n == 1 && avg >= 2) cost += 10.0;
+    cost += kCostTeacherUneven * std::abs(n - avg);
+    if (n == 1 && avg >= kSingleLessonAvg) cost += kCostSingleLesson;
   }
   return cost;
 }
 
 double Solver::TotalCost() const {
-  double sum = 4000.0 * double(unplHours + lostHours);
+  double sum = kCostUnplacedHour * double(unplHours + lostHours);
   for (int c = 0; c < nc; c++)
     for (int d = 0; d < D; d++) sum += classDayCost(c, d);
   for (int t = 0; t < nt; t++)
@@ -132,7 +335,7 @@ double Solver::TotalCost() const {
 }
 
 double Solver::setCost() const {
-  double sum = 4000.0 * double(unplHours + lostHours);
+  double sum = kCostUnplacedHour * double(unplHours + lostHours);
   for (int x = 0; x < cdN; x++) sum += classDayCost(cdS[x] / D, cdS[x] % D);
   for (int x = 0; x < tdN; x++) sum += teacherDayCost(tdS[x] / D, tdS[x] % D);
   return sum;

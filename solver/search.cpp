@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "solver/solver.h"
+#include "solver/weights.h"
 
 namespace kel {
 
@@ -17,8 +18,6 @@ struct SteadyClock final : Clock {
         .count();
   }
 };
-
-constexpr int64_t reportEveryNs = 120'000'000;
 
 }  // namespace
 
@@ -39,7 +38,7 @@ void Solver::greedy() {
     for (int d = 0; d < D; d++)
       for (int p = 0; p < NP; p++) places += structOK(i, d, p);
     double th = u.t >= 0 ? double(teacherHours[size_t(u.t)]) : 0.0;
-    cands.push_back({i, places - 6.0 * u.ln - 0.3 * th});
+    cands.push_back({i, places - kGreedyDouble * u.ln - kGreedyTeacherHours * th});
   }
   std::stable_sort(cands.begin(), cands.end(),
                    [](const Cand& a, const Cand& b) { return a.key < b.key; });
@@ -65,7 +64,7 @@ void Solver::greedy() {
         place(i, d, p);
         double after = setCost();
         unplace(i);
-        double score = after - before + 4.0 * rng.uniform();
+        double score = after - before + kGreedyNoise * rng.uniform();
         if (score < best) {
           best = score;
           bd = d;
@@ -85,13 +84,13 @@ void Solver::revert() {
 
 bool Solver::tryMove(int i, int d, int p, double T, std::vector<int32_t>& buf) {
   at(i);
-  return tryMoveImpl(i, d, p, T, buf, false);
+  return tryMoveImpl(i, d, p, T, buf);
 }
 
-bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf, bool cached) {
+bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf) {
   const unit& u = U[size_t(i)];
   if (u.pin || (u.d == d && u.p == p)) return false;
-  if (!conflictsEx(i, d, p, buf, 2, nullptr) || buf.size() > 2) return false;
+  if (!conflictsEx(i, d, p, buf, kMaxBlockers, nullptr) || buf.size() > size_t(kMaxBlockers)) return false;
 
   cdN = tdN = 0;
   addCD(d, u.c);
@@ -114,17 +113,7 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
     addTD(U[size_t(swap)].t, od);
   }
 
-  double before;
-  if (cached) {
-    before = 4000.0 * double(unplHours + lostHours);
-    for (int x = 0; x < cdN; x++) {
-      const size_t k = size_t(cdS[x]);
-      before += cdOwn[k] + double(5 * cdPairs[k]);
-    }
-    for (int x = 0; x < tdN; x++) before += tdCache[size_t(tdS[x])];
-  } else {
-    before = setCost();
-  }
+  const double before = setCost();
 
   histN = 0;
   histLog[histN++] = {i, od, op};
@@ -141,18 +130,7 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
   place(i, d, p);
   if (swap >= 0 && canPlace(swap, od, op)) place(swap, od, op);
 
-  double after = 4000.0 * double(unplHours + lostHours);
-  for (int x = 0; x < cdN; x++) {
-    const int c = cdS[x] / D, dd = cdS[x] % D;
-    newOwn[x] = (cached && !cdDirect[x]) ? cdOwn[size_t(cdS[x])] : classDayOwn(c, dd);
-    newPairs[x] = classDayPairs(c, dd);
-    after += newOwn[x] + double(5 * newPairs[x]);
-  }
-  for (int x = 0; x < tdN; x++) {
-    newTd[x] = teacherDayCost(tdS[x] / D, tdS[x] % D);
-    after += newTd[x];
-  }
-  const double delta = after - before;
+  const double delta = setCost() - before;
   bool accept = delta <= 0;
   if (!accept && T > 0) {
     const double u01 = rng.uniform();
@@ -165,14 +143,139 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
     return false;
   }
   cur += delta;
-  if (cached) {
-    for (int x = 0; x < cdN; x++) {
-      cdOwn[size_t(cdS[x])] = newOwn[x];
-      cdPairs[size_t(cdS[x])] = newPairs[x];
-    }
-    for (int x = 0; x < tdN; x++) tdCache[size_t(tdS[x])] = newTd[x];
-  }
   return true;
+}
+
+bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf) {
+  const unit& u = U[size_t(i)];
+  if (u.pin || (u.d == d && u.p == p)) return false;
+  if (!conflictsEx(i, d, p, buf, kMaxBlockers, nullptr) || buf.size() > size_t(kMaxBlockers)) return false;
+
+  cdN = tdN = 0;
+  addCD(d, u.c);
+  addTD(u.t, d);
+  const int od = u.d, op = u.p;
+  if (od >= 0) {
+    addCD(od, u.c);
+    addTD(u.t, od);
+  }
+  const int nb = int(buf.size());
+  for (int x = 0; x < nb; x++) {
+    const unit& b = U[size_t(buf[size_t(x)])];
+    addCD(b.d, b.c);
+    addTD(b.t, b.d);
+  }
+  int swap = -1;
+  if (od >= 0 && nb == 1 && U[size_t(buf[0])].ln == u.ln) {
+    swap = buf[0];
+    addCD(od, U[size_t(swap)].c);
+    addTD(U[size_t(swap)].t, od);
+  }
+
+  double before = kCostUnplacedHour * double(unplHours + lostHours);
+  for (int x = 0; x < cdN; x++) {
+    const size_t k = size_t(cdS[x]);
+    before += cdOwn[k] + double(kCostNextDay * cdPairs[k]);
+  }
+  for (int x = 0; x < tdN; x++) before += tdCache[size_t(tdS[x])];
+
+  // The move on paper: the blockers and the block taken away, the block put to its new place
+  // and the swap partner to the old one when they fit.
+  mvN = 0;
+  for (int x = 0; x < nb; x++) {
+    const int b = buf[size_t(x)];
+    mv[mvN++] = {b, U[size_t(b)].d, U[size_t(b)].p, -1};
+  }
+  if (od >= 0) mv[mvN++] = {i, od, op, -1};
+  if (!canPlaceMv(i, d, p)) {
+    shuffleRefused(buf.data(), nb, i);
+    return false;
+  }
+  mv[mvN++] = {i, d, p, +1};
+  const bool swapped = swap >= 0 && canPlaceMv(swap, od, op);
+  if (swapped) mv[mvN++] = {swap, od, op, +1};
+
+  int64_t unpl = unplHours;
+  for (int x = 0; x < mvN; x++) unpl -= mv[x].sign * U[size_t(mv[x].i)].ln;
+  double after = kCostUnplacedHour * double(unpl + lostHours);
+  for (int x = 0; x < cdN; x++) {
+    const int c = cdS[x] / D, dd = cdS[x] % D;
+    newOwn[x] = cdDirect[x] ? classDayOwnMv(c, dd) : cdOwn[size_t(cdS[x])];
+    newPairs[x] = classDayPairsMv(c, dd);
+    after += newOwn[x] + double(kCostNextDay * newPairs[x]);
+  }
+  for (int x = 0; x < tdN; x++) {
+    newTd[x] = teacherDayCostMv(tdS[x] / D, tdS[x] % D);
+    after += newTd[x];
+  }
+  mvN = 0;
+  const double delta = after - before;
+  bool accept = delta <= 0;
+  if (!accept && T > 0) {
+    const double u01 = rng.uniform();
+    const double x = delta / T;
+    // u01 is a multiple of 2^-32 and exp(-23) < 2^-32: above that only u01 = 0 can pass
+    accept = x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
+  }
+  if (!accept) {
+    shuffleRefused(buf.data(), nb, i);
+    return false;
+  }
+
+  histN = 0;
+  histLog[histN++] = {i, od, op};
+  for (int x = 0; x < nb; x++) {
+    const int b = buf[size_t(x)];
+    histLog[histN++] = {b, U[size_t(b)].d, U[size_t(b)].p};
+  }
+  for (int x = 0; x < nb; x++) unplace(buf[size_t(x)]);
+  unplace(i);
+  place(i, d, p);
+  if (swapped) place(swap, od, op);
+  cur += delta;
+  for (int x = 0; x < cdN; x++) {
+    cdOwn[size_t(cdS[x])] = newOwn[x];
+    cdPairs[size_t(cdS[x])] = newPairs[x];
+  }
+  for (int x = 0; x < tdN; x++) tdCache[size_t(tdS[x])] = newTd[x];
+  return true;
+}
+
+// A judged move that is refused leaves every table as it was, except the order inside the
+// slot lists: the loop used to take the blockers and the block away (in that order) and put
+// them back (the block first), and the search's blocker order depends on the lists' order.
+// Only lists that can hold more than one block change: group lessons of a class and rooms of
+// a capacity above 1 (the new place's lists get the block and lose it again: no change).
+void Solver::shuffleRefused(const int32_t* blockers, int nb, int i) {
+  auto move = [&](int j, bool put) {
+    const unit& o = U[size_t(j)];
+    if (o.d < 0) return;
+    const bool group = o.g >= 1, shared = o.r >= 0 && rCap[size_t(o.r)] > 1;
+    if (!group && !shared) return;
+    for (int k = 0; k < o.ln; k++) {
+      const int slot = o.d * NP + o.p + k;
+      if (group) {
+        const size_t ci = size_t(o.c) * SL + slot;
+        if (put) {
+          cSlot.push(ci, j);
+        } else {
+          cSlot.remove(ci, j);
+        }
+      }
+      if (shared) {
+        const size_t ri = size_t(o.r) * SL + slot;
+        if (put) {
+          rSlot.push(ri, j);
+        } else {
+          rSlot.remove(ri, j);
+        }
+      }
+    }
+  };
+  for (int x = 0; x < nb; x++) move(blockers[x], false);
+  move(i, false);
+  move(i, true);
+  for (int x = 0; x < nb; x++) move(blockers[x], true);
 }
 
 void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
@@ -216,33 +319,34 @@ void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
   runInfo.greedyNs = start - g0;
   if (bestUnpl == 0) runInfo.firstZeroNs = 0;
   int64_t lastReport = start;
-  double T = 45;
+  double T = kTempStart;
   int64_t counter = 0;
   std::vector<int32_t> buf;
   buf.reserve(32);
   const int32_t poolN = int32_t(pool.size());
 
   while (poolN > 0) {
+    if (probe && counter % 1000 == 0 && counter > 0) probe->at(counter, cur, best);
     counter++;
-    if ((counter & 511) == 0) {
+    if (counter % kCheckEvery == 0) {
       const int64_t now = ck.nowNs();
       const int64_t elapsed = now - start;
       if (elapsed >= limitNs) break;
       if (stop && stop->load(std::memory_order_acquire) != 0) break;
       const double frac = double(elapsed) / double(limitNs);
-      T = 45.0 * std::pow(1.0 / 300.0, frac);
-      if (reportProgress && now - lastReport > reportEveryNs) {
+      T = kTempStart * std::pow(kTempEndRatio, frac);
+      if (reportProgress && now - lastReport > kReportEveryNs) {
         lastReport = now;
         reportProgress(Progress{frac, best, bestUnpl + lostHours, 0, 0});
       }
-      if ((counter & ((int64_t(1) << 20) - 1)) == 0) cur = TotalCost();
+      if (counter % kRecostEvery == 0) cur = TotalCost();
       if (bestUnpl == 0 && runInfo.firstZeroNs < 0) runInfo.firstZeroNs = elapsed;
     }
 
     int32_t b;
     if (unplHours > 0 && rng.below(2) == 0) {
       b = -1;
-      for (int k = 0; k < 24; k++) {
+      for (int k = 0; k < kUnplacedPicks; k++) {
         const int32_t x = pool[size_t(rng.below(poolN))];
         if (U[size_t(x)].d < 0) {
           b = x;
@@ -258,7 +362,7 @@ void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
     if (cs > NP - u.ln) continue;
     const int day = rng.below(D);
     const int per = cs + rng.below(NP - u.ln - cs + 1);
-    if (!tryMoveImpl(b, day, per, T, buf, true)) continue;
+    if (!annealStep(b, day, per, T, buf)) continue;
     for (int k = 0; k < histN; k++) {
       const int32_t x = histLog[k].i;
       if (!moved[size_t(x)]) {
@@ -266,7 +370,7 @@ void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
         movedList.push_back(x);
       }
     }
-    if (cur < best - 1e-9) {
+    if (cur < best - kBestMargin) {
       best = cur;
       bestUnpl = unplHours;
       for (int32_t x : movedList) {

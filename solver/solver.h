@@ -58,6 +58,12 @@ struct Clock {
   virtual int64_t nowNs() = 0;  // monotonic nanoseconds
 };
 
+// Watches a run step by step (tests): called at every 1000th step, before the step is made.
+struct StepProbe {
+  virtual ~StepProbe() = default;
+  virtual void at(int64_t steps, double cur, double best) = 0;
+};
+
 // Move verdicts.
 constexpr int moveBlocked = 0;
 constexpr int moveFree = 1;
@@ -197,7 +203,20 @@ struct Solver {
   std::vector<uint8_t> uLocal;     // per block: position of its subject in clsSubj (255: none)
   std::vector<int64_t> uDiff840;   // per block: ln × diff × 840 / gm
 
+  // Day-cost terms kept by place and unplace, so that no day cost walks the slot lists.
+  struct SubjDay {  // one subject of a class on one day: blocks by first period
+    uint16_t m[2] = {0, 0};         // bit p: some block of length 1 (m[0]) or 2 (m[1]) starts at p
+    uint8_t n[2][kDayPeriods] = {};  // how many
+  };
+  std::vector<int16_t> cSplit;     // nc × SL: idle-group charge of the class slot
+  std::vector<int32_t> cSplitSum;  // nc × D: Σ cSplit over the day
+  std::vector<int32_t> cRepSum;    // nc × D: repeated-subject charge of the day
+  std::vector<SubjDay> csStart;    // (class-subject pair) × D
+  std::vector<int32_t> cPairOff;   // per class: its first class-subject pair (pairs follow clsSubj)
+  std::vector<int32_t> uPair;      // per block: its class-subject pair
+
   RunInfo runInfo;
+  StepProbe* probe = nullptr;
 
   // ---- placement primitives ----
   int sIdx(int c, int g, int s, int d) const { return ((c * 9 + g) * ns + s) * D + d; }
@@ -214,6 +233,7 @@ struct Solver {
   double classDayOwn(int c, int d) const;   // every term but the next-day one
   int classDayPairs(int c, int d) const;    // light subjects on this day and the next
   double teacherDayCost(int t, int d) const;
+  double teacherDayCharge(int t, int d, uint32_t mask, int n, int w) const;
   struct DayFigures {
     int lessons = 0;
     int windows = 0;
@@ -267,13 +287,39 @@ struct Solver {
   // conflicts with a cap on the blockers (stops once more than max are found) and the
   // pinned block that stood in the way.
   bool conflictsEx(int i, int d, int p, std::vector<int32_t>& buf, size_t max, int* pinned) const;
-  bool tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf, bool cached);
+  bool tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf);
   struct Judged {
     MoveResult res;
     std::vector<int32_t> blockers;
   };
   void judge(int i, int d, int p, Judged& out);
   const unit& at(int i) const;
+
+  // The step of Run: judges the move on the tables as they are (the move taken away and put
+  // in virtually) and carries it out only when it is accepted; same draws and same result as
+  // tryMove with the day costs cached.
+  bool annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf);
+  // The pending move of annealStep: blocks taken from (sign -1) or put to (+1) a place.
+  struct Mv {
+    int32_t i, d, p, sign;
+  };
+  Mv mv[5];
+  int mvN = 0;
+  bool canPlaceMv(int i, int d, int p) const;
+  uint32_t classMaskMv(int c, int d) const;
+  uint32_t teacherMaskMv(int t, int d) const;
+  double classDayOwnMv(int c, int d) const;
+  int classDayPairsMv(int c, int d) const;
+  double teacherDayCostMv(int t, int d) const;
+  uint64_t subMaskMv(int c, int d) const;
+  int csDayMv(int c, int s, int d) const;
+  int splitAt(size_t ci) const;
+  int splitAtMv(int c, int d, int k) const;
+  void updSplit(size_t ci, size_t cdk);
+  void addStart(int i, int d, int p, int sign);
+  // The slot lists after a move that was judged and refused, in the order the old loop's
+  // take-away and put-back left them.
+  void shuffleRefused(const int32_t* blockers, int nb, int i);
 
   // Day costs of the current state while Run anneals: class-days as their own part and
   // next-day pairs, so that a day whose next day changed needs only its pairs again.

@@ -19,10 +19,10 @@ int cmdSynth(const kmr::Args& a) {
   if (o.pos.size() != 1 || !number(o.get("classes"), classes) || classes < 1 || classes > 1000)
     return kmr::usage("synth");
   if (o.has("seed") && !number(o.get("seed"), seed)) return kmr::usage("synth");
-  auto err = kel::SynthSchool(classes, seed)->Save(o.pos[0]);
+  auto err = kel::SynthSchool(classes, seed, o.has("groups"))->Save(o.pos[0]);
   return err.empty() ? 0 : kmr::fail(err);
 }
 
-KMR_COMMAND("synth", "--classes N [--seed S] OUT", cmdSynth);
+KMR_COMMAND("synth", "--classes N [--seed S] [--groups] OUT", cmdSynth);
 
 }  // namespace

@@ -1,0 +1,129 @@
+// The annealing loop against the loop of before (tools/solver_ref), side by side: for the same
+// seed both make the same draws and the same timetable, checked every 1000 steps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/demo.h"
+#include "solver/solver.h"
+#include "tools/solver_ref/ref_solver.h"
+#include "tools/synth/synth.h"
+
+using namespace kel;
+
+namespace {
+
+uint64_t bits(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// Everything a step can change: places, the order inside every slot list, the costs and the
+// state of the random source.
+struct Snap {
+  int64_t steps = 0;
+  uint64_t cur = 0, best = 0;
+  int64_t unpl = 0;
+  uint32_t next = 0;
+  std::vector<int32_t> places;
+  uint64_t lists = 0;
+  bool operator==(const Snap&) const = default;
+};
+
+uint64_t hashLists(const SlotLists& sl, uint64_t h) {
+  for (size_t k = 0; k < sl.lists(); k++) {
+    for (int32_t v : sl[k]) h = (h ^ uint64_t(uint32_t(v))) * 0x100000001B3ull;
+    h = (h ^ 0xFFFFFFFFull) * 0x100000001B3ull;
+  }
+  return h;
+}
+
+Snap snap(const Solver& s, int64_t steps, double cur, double best) {
+  Snap n;
+  n.steps = steps;
+  n.cur = bits(cur);
+  n.best = bits(best);
+  n.unpl = s.unplHours;
+  Rng r = s.rng;
+  n.next = r.next();
+  for (const unit& u : s.U) {
+    n.places.push_back(u.d);
+    n.places.push_back(u.p);
+  }
+  n.lists = hashLists(s.rSlot, hashLists(s.tSlot, hashLists(s.cSlot, 0xCBF29CE484222325ull)));
+  return n;
+}
+
+struct Recorder final : StepProbe {
+  const Solver* s = nullptr;
+  std::vector<Snap> snaps;
+  void at(int64_t steps, double cur, double best) override { snaps.push_back(snap(*s, steps, cur, best)); }
+};
+
+struct TickClock final : Clock {
+  int64_t now = 0;
+  int64_t nowNs() override { return now += 1'000'000; }
+};
+
+struct Case {
+  const char* name;
+  int classes;  // 0: the demo school
+  bool groups;
+  uint64_t seed;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class SameSteps : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SameSteps, TwoHundredThousandSteps) {
+  const Case& c = GetParam();
+  ProjectP p = c.classes == 0 ? DemoProject() : SynthSchool(c.classes, 1, c.groups);
+  auto sv = NewSolver(p);
+  sv->Seed(c.seed);
+  RefSolver ref(*sv);
+
+  Recorder rNew, rRef;
+  rNew.s = sv.get();
+  rRef.s = &ref;
+  sv->probe = &rNew;
+  ref.probe = &rRef;
+  // 391 readings of a clock that moves 1 ms a reading: 200,191 steps of a whole cooling
+  TickClock ckNew, ckRef;
+  ref.Run(391'000'000, true, nullptr, nullptr, &ckRef);
+  sv->Run(391'000'000, true, nullptr, nullptr, &ckNew);
+
+  ASSERT_EQ(rRef.snaps.size(), 200u);
+  ASSERT_EQ(rNew.snaps.size(), rRef.snaps.size());
+  for (size_t k = 0; k < rRef.snaps.size(); k++) {
+    const Snap &a = rNew.snaps[k], &b = rRef.snaps[k];
+    ASSERT_TRUE(a == b) << c.name << ": first difference by step " << b.steps << " (cur "
+                        << (a.cur == b.cur) << ", best " << (a.best == b.best) << ", places "
+                        << (a.places == b.places) << ", lists " << (a.lists == b.lists) << ", rng "
+                        << (a.next == b.next) << ")";
+  }
+  EXPECT_EQ(sv->runInfo.steps, ref.runInfo.steps);
+  EXPECT_EQ(bits(sv->cur), bits(ref.cur));
+  auto la = sv->Lessons(), lb = ref.Lessons();
+  ASSERT_EQ(la.size(), lb.size());
+  for (size_t k = 0; k < la.size(); k++) {
+    EXPECT_EQ(la[k]->Load, lb[k]->Load);
+    EXPECT_EQ(la[k]->Day, lb[k]->Day);
+    EXPECT_EQ(la[k]->Per, lb[k]->Per);
+    EXPECT_EQ(la[k]->Len, lb[k]->Len);
+  }
+  auto sa = sv->Stats(), sb = ref.Stats();
+  EXPECT_EQ(sa.Unplaced, sb.Unplaced);
+  EXPECT_EQ(sa.Windows, sb.Windows);
+  EXPECT_EQ(sa.ClassGaps, sb.ClassGaps);
+  EXPECT_EQ(sa.Unmet, sb.Unmet);
+  EXPECT_EQ(sv->CheckInvariants(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Schools, SameSteps,
+                         ::testing::Values(Case{"demo", 0, false, 11}, Case{"synth44", 44, false, 12},
+                                           Case{"synth60", 60, false, 13}, Case{"groups30", 30, true, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
