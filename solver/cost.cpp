@@ -28,8 +28,6 @@ int repCharge(uint32_t m0, uint32_t m1) {
   return cost;
 }
 
-int repCharge(const Solver::SubjDay& sd) { return repCharge(sd.m[0], sd.m[1]); }
-
 // The idle-group charge of a period: m the most groups of a division there, k the groups
 // present.
 int idleCharge(int m, uint32_t groups) {
@@ -62,7 +60,6 @@ void Solver::updSplit(size_t ci, size_t cdk) {
 void Solver::addStart(int i, int d, int p, int sign) {
   const unit& u = U[size_t(i)];
   SubjDay& sd = csStart[size_t(uPair[size_t(i)]) * D + d];
-  const int old = repCharge(sd);
   const int L = u.ln - 1;
   const uint16_t bit = uint16_t(1u << p);
   if (sign > 0) {
@@ -70,7 +67,9 @@ void Solver::addStart(int i, int d, int p, int sign) {
   } else if (--sd.n[L][p] == 0) {
     sd.m[L] &= uint16_t(~bit);
   }
-  cRepSum[size_t(u.c) * D + d] += repCharge(sd) - old;
+  const int charge = repCharge(sd.m[0], sd.m[1]);
+  cRepSum[size_t(u.c) * D + d] += charge - sd.charge;
+  sd.charge = int16_t(charge);
 }
 
 double Solver::classDayOwn(int c, int d) const {
@@ -93,52 +92,81 @@ double Solver::classDayOwn(int c, int d) const {
 
 // ---- the pending move of annealStep (mv): the tables as they would be after it ----
 
-uint32_t Solver::classMaskMv(int c, int d) const {
-  uint32_t mask = cMask[size_t(c) * D + d];
-  uint32_t aff = 0;
-  for (int x = 0; x < mvN; x++) {
-    const unit& o = U[size_t(mv[x].i)];
-    if (o.c == c && mv[x].d == d) aff |= ((1u << o.ln) - 1) << mv[x].p;
-  }
-  const size_t base = size_t(c) * SL + d * NP;
-  for (; aff; aff &= aff - 1) {
-    const int k = lowBit(aff);
-    int n = cAll[base + k];
-    for (int x = 0; x < mvN; x++) {
-      const unit& o = U[size_t(mv[x].i)];
-      if (o.c == c && mv[x].d == d && k >= mv[x].p && k < mv[x].p + o.ln) n += mv[x].sign;
-    }
-    if (n > 0) {
-      mask |= 1u << k;
-    } else {
-      mask &= ~(1u << k);
-    }
-  }
-  return mask;
-}
+void Solver::pushMv(int i, int d, int p, int sign) {
+  const unit& u = U[size_t(i)];
+  const uint32_t cover = ((1u << u.ln) - 1) << p;
+  mv[mvN++] = {i, d, p, sign, u.c, u.t, u.g, u.s, u.r, u.ln, cover};
 
-uint32_t Solver::teacherMaskMv(int t, int d) const {
-  uint32_t mask = tMask[size_t(t) * D + d];
-  uint32_t aff = 0;
-  for (int x = 0; x < mvN; x++) {
-    const unit& o = U[size_t(mv[x].i)];
-    if (o.t == t && mv[x].d == d) aff |= ((1u << o.ln) - 1) << mv[x].p;
+  const int32_t ck = u.c * D + d;
+  int y = 0;
+  while (y < cdMvN && cdMv[y].key != ck) y++;
+  ClassDayMv& cm = cdMv[y];
+  if (y == cdMvN) {
+    cdMvN++;
+    cm.key = ck;
+    cm.mask = cMask[size_t(ck)];
+    cm.groups = 0;
+    cm.diff = cDiff840[size_t(ck)];
+    cm.rep = cRepSum[size_t(ck)];
+    cm.sub = cSubMask[size_t(ck)];
+    std::fill(std::begin(cm.all), std::end(cm.all), int8_t(0));
   }
-  const size_t base = size_t(t) * SL + d * NP;
-  for (; aff; aff &= aff - 1) {
-    const int k = lowBit(aff);
-    int n = tOcc[base + k];
-    for (int x = 0; x < mvN; x++) {
-      const unit& o = U[size_t(mv[x].i)];
-      if (o.t == t && mv[x].d == d && k >= mv[x].p && k < mv[x].p + o.ln) n += mv[x].sign;
-    }
-    if (n > 0) {
-      mask |= 1u << k;
+  const size_t base = size_t(u.c) * SL + d * NP;
+  for (int k = p; k < p + u.ln; k++) {
+    cm.all[k] = int8_t(cm.all[k] + sign);
+    if (cAll[base + k] + cm.all[k] > 0) {
+      cm.mask |= 1u << k;
     } else {
-      mask &= ~(1u << k);
+      cm.mask &= ~(1u << k);
     }
   }
-  return mask;
+  if (u.g) cm.groups |= cover;
+  cm.diff += sign * uDiff840[size_t(i)];
+
+  const int32_t si = uPair[size_t(i)] * D + d;
+  int z = 0;
+  while (z < sdMvN && sdMv[z].idx != si) z++;
+  SubjDayMv& sm = sdMv[z];
+  const SubjDay& sd = csStart[size_t(si)];
+  if (z == sdMvN) {
+    sdMvN++;
+    sm.idx = si;
+    sm.day = y;
+    sm.n = csDay[(size_t(u.c) * ns + u.s) * D + d];
+    sm.m[0] = sd.m[0];
+    sm.m[1] = sd.m[1];
+    sm.charge = sd.charge;
+    sm.local = uLocal[size_t(i)];
+    sm.cells = 0;
+  }
+  sm.n += sign;
+  const int L = u.ln - 1;
+  int q = 0;
+  while (q < sm.cells && !(sm.cell[q].L == L && sm.cell[q].p == p)) q++;
+  if (q == sm.cells) sm.cell[sm.cells++] = {int8_t(L), int8_t(p), 0};
+  sm.cell[q].delta = int8_t(sm.cell[q].delta + sign);
+  if (sd.n[L][p] + sm.cell[q].delta > 0) {
+    sm.m[L] |= 1u << p;
+  } else {
+    sm.m[L] &= ~(1u << p);
+  }
+
+  // a teacher has one lesson a period: its periods go and come
+  if (u.t >= 0) {
+    const int32_t tk = u.t * D + d;
+    int w = 0;
+    while (w < tdMvN && tdMv[w].key != tk) w++;
+    if (w == tdMvN) {
+      tdMvN++;
+      tdMv[w].key = tk;
+      tdMv[w].mask = tMask[size_t(tk)];
+    }
+    if (sign < 0) {
+      tdMv[w].mask &= ~cover;
+    } else {
+      tdMv[w].mask |= cover;
+    }
+  }
 }
 
 int Solver::splitAtMv(int c, int d, int k) const {
@@ -160,8 +188,8 @@ int Solver::splitAtMv(int c, int d, int k) const {
     groups |= 1u << o.g;
   }
   for (int y = 0; y < mvN; y++) {
+    if (mv[y].sign < 0 || mv[y].c != c || mv[y].d != d || !((mv[y].cover >> k) & 1)) continue;
     const unit& o = U[size_t(mv[y].i)];
-    if (mv[y].sign < 0 || o.c != c || mv[y].d != d || k < mv[y].p || k >= mv[y].p + o.ln) continue;
     any = true;
     whole |= o.g == 0;
     if (o.gm > m) m = o.gm;
@@ -170,111 +198,80 @@ int Solver::splitAtMv(int c, int d, int k) const {
   return any && !whole ? idleCharge(m, groups) : 0;
 }
 
-double Solver::classDayOwnMv(int c, int d) const {
-  const size_t key = size_t(c) * D + d;
-  uint32_t aff = 0;
-  int64_t diff = cDiff840[key];
-  for (int x = 0; x < mvN; x++) {
-    const unit& o = U[size_t(mv[x].i)];
-    if (o.c != c || mv[x].d != d) continue;
-    aff |= ((1u << o.ln) - 1) << mv[x].p;
-    diff += mv[x].sign * uDiff840[size_t(mv[x].i)];
-  }
-  if (!aff) return classDayOwn(c, d);
-  const uint32_t mask = classMaskMv(c, d);
-  const int n = bitCount(mask);
-  int64_t split = cSplitSum[key];
-  const size_t base = size_t(c) * SL + d * NP;
-  for (uint32_t a = aff; a; a &= a - 1) {
-    const int k = lowBit(a);
-    split += splitAtMv(c, d, k) - cSplit[base + k];
-  }
-  // repeated subjects: the charge of every subject the move touches, again
-  int64_t rep = cRepSum[key];
-  for (int x = 0; x < mvN; x++) {
-    const int32_t pair = uPair[size_t(mv[x].i)];
-    if (U[size_t(mv[x].i)].c != c || mv[x].d != d) continue;
-    bool seen = false;
-    for (int y = 0; y < x; y++) seen |= mv[y].d == d && uPair[size_t(mv[y].i)] == pair;
-    if (seen) continue;
-    const SubjDay& sd = csStart[size_t(pair) * D + d];
-    SubjDay nd = sd;
-    for (int y = x; y < mvN; y++) {
-      if (mv[y].d != d || uPair[size_t(mv[y].i)] != pair) continue;
-      const int L = U[size_t(mv[y].i)].ln - 1, p = mv[y].p;
-      nd.n[L][p] = uint8_t(nd.n[L][p] + mv[y].sign);
-      if (nd.n[L][p]) {
-        nd.m[L] |= uint16_t(1u << p);
-      } else {
-        nd.m[L] &= uint16_t(~(1u << p));
-      }
-    }
-    rep += repCharge(nd) - repCharge(sd);
-  }
-
-  double cost = kCostUnevenDay * std::abs(n - cAvgCnt[c]);
-  int64_t dayRules = 0;
-  if (mask) {
-    const int first = lowBit(mask), last = highBit(mask);
-    dayRules += kCostClassGap * (last - first - n + 1);
-    if (first > cStart[c]) dayRules += kCostLateStart * (first - cStart[c]);
-    dayRules += split;
-  }
-  cost += double(dayRules);
-  cost += kCostDifficulty * std::abs(double(diff) / 840.0 - cTarget[key]);
-  cost += double(rep);
-  return cost;
-}
-
 int Solver::csDayMv(int c, int s, int d) const {
   int n = csDay[(size_t(c) * ns + s) * D + d];
-  for (int x = 0; x < mvN; x++) {
-    const unit& o = U[size_t(mv[x].i)];
-    if (o.c == c && o.s == s && mv[x].d == d) n += mv[x].sign;
-  }
+  for (int x = 0; x < mvN; x++)
+    if (mv[x].c == c && mv[x].s == s && mv[x].d == d) n += mv[x].sign;
   return n;
 }
 
-uint64_t Solver::subMaskMv(int c, int d) const {
-  uint64_t m = cSubMask[size_t(c) * D + d];
-  for (int x = 0; x < mvN; x++) {
-    const unit& o = U[size_t(mv[x].i)];
-    if (o.c != c || mv[x].d != d) continue;
-    const uint64_t bit = uint64_t(1) << uLocal[size_t(mv[x].i)];
-    if (csDayMv(c, o.s, d) > 0) {
-      m |= bit;
-    } else {
-      m &= ~bit;
+void Solver::judgeDays() {
+  for (int z = 0; z < sdMvN; z++) {
+    const SubjDayMv& sm = sdMv[z];
+    ClassDayMv& cm = cdMv[sm.day];
+    cm.rep += repCharge(sm.m[0], sm.m[1]) - sm.charge;
+    if (sm.local != 255) {
+      const uint64_t bit = uint64_t(1) << sm.local;
+      cm.sub = sm.n > 0 ? (cm.sub | bit) : (cm.sub & ~bit);
     }
   }
-  return m;
+  for (int y = 0; y < cdMvN; y++) {
+    ClassDayMv& cm = cdMv[y];
+    const size_t key = size_t(cm.key);
+    const int c = cm.key / D, d = cm.key % D;
+    // idle groups change only in periods where group lessons come or go
+    int64_t split = cSplitSum[key];
+    const size_t base = size_t(c) * SL + d * NP;
+    for (uint32_t g = cm.groups; g; g &= g - 1) {
+      const int k = lowBit(g);
+      split += splitAtMv(c, d, k) - cSplit[base + k];
+    }
+    const uint32_t mask = cm.mask;
+    const int n = bitCount(mask);
+    double cost = kCostUnevenDay * std::abs(n - cAvgCnt[c]);
+    int64_t dayRules = 0;
+    if (mask) {
+      const int first = lowBit(mask), last = highBit(mask);
+      dayRules += kCostClassGap * (last - first - n + 1);
+      if (first > cStart[c]) dayRules += kCostLateStart * (first - cStart[c]);
+      dayRules += split;
+    }
+    cost += double(dayRules);
+    cost += kCostDifficulty * std::abs(double(cm.diff) / 840.0 - cTarget[key]);
+    cost += double(cm.rep);
+    cm.own = cost;
+  }
+  for (int y = 0; y < tdMvN; y++) {
+    const int t = tdMv[y].key / D, d = tdMv[y].key % D;
+    const uint32_t mask = tdMv[y].mask;
+    int n = 0, w = 0;
+    if (mask) {
+      n = bitCount(mask);
+      w = highBit(mask) - lowBit(mask) - n + 1;
+    }
+    tdMv[y].cost = teacherDayCharge(t, d, mask, n, w);
+  }
 }
 
-int Solver::classDayPairsMv(int c, int d) const {
+int Solver::classDayPairsAfter(int c, int d) const {
   if (d + 1 >= D) return 0;
-  bool touched = false;
-  for (int x = 0; x < mvN; x++)
-    touched |= U[size_t(mv[x].i)].c == c && (mv[x].d == d || mv[x].d == d + 1);
-  if (!touched) return classDayPairs(c, d);
-  if (!cWide[c]) return bitCount64(subMaskMv(c, d) & subMaskMv(c, d + 1) & cLight[c]);
+  const int32_t k0 = c * D + d;
+  int y0 = -1, y1 = -1;
+  for (int y = 0; y < cdMvN; y++) {
+    if (cdMv[y].key == k0) y0 = y;
+    if (cdMv[y].key == k0 + 1) y1 = y;
+  }
+  if (y0 < 0 && y1 < 0) return cdPairs[size_t(k0)];
+  if (!cWide[c]) {
+    const uint64_t m0 = y0 >= 0 ? cdMv[y0].sub : cSubMask[size_t(k0)];
+    const uint64_t m1 = y1 >= 0 ? cdMv[y1].sub : cSubMask[size_t(k0) + 1];
+    return bitCount64(m0 & m1 & cLight[c]);
+  }
   int pairs = 0;
   const size_t sdBase = size_t(c) * ns;
   for (int s : clsSubj[c])
     if (csHours[sdBase + s] <= double(D / 2) && csDayMv(c, s, d) > 0 && csDayMv(c, s, d + 1) > 0) pairs++;
   return pairs;
-}
-
-double Solver::teacherDayCostMv(int t, int d) const {
-  bool touched = false;
-  for (int x = 0; x < mvN; x++) touched |= U[size_t(mv[x].i)].t == t && mv[x].d == d;
-  if (!touched) return teacherDayCost(t, d);
-  const uint32_t mask = teacherMaskMv(t, d);
-  int n = 0, w = 0;
-  if (mask) {
-    n = bitCount(mask);
-    w = highBit(mask) - lowBit(mask) - n + 1;
-  }
-  return teacherDayCharge(t, d, mask, n, w);
 }
 
 int Solver::classDayPairs(int c, int d) const {

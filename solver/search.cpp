@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "solver/bits.h"
 #include "solver/solver.h"
 #include "solver/weights.h"
 
@@ -91,6 +92,11 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
   const unit& u = U[size_t(i)];
   if (u.pin || (u.d == d && u.p == p)) return false;
   if (!conflictsEx(i, d, p, buf, kMaxBlockers, nullptr) || buf.size() > size_t(kMaxBlockers)) return false;
+  const int nb = int(buf.size());
+  if (!fitsAfterRemoval(i, d, p, buf.data(), nb)) {
+    shuffleRefused(buf.data(), nb, i);
+    return false;
+  }
 
   cdN = tdN = 0;
   addCD(d, u.c);
@@ -100,7 +106,6 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
     addCD(od, u.c);
     addTD(u.t, od);
   }
-  const int nb = int(buf.size());
   for (int x = 0; x < nb; x++) {
     const unit& b = U[size_t(buf[size_t(x)])];
     addCD(b.d, b.c);
@@ -150,6 +155,11 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
   const unit& u = U[size_t(i)];
   if (u.pin || (u.d == d && u.p == p)) return false;
   if (!conflictsEx(i, d, p, buf, kMaxBlockers, nullptr) || buf.size() > size_t(kMaxBlockers)) return false;
+  const int nb = int(buf.size());
+  if (!fitsAfterRemoval(i, d, p, buf.data(), nb)) {
+    shuffleRefused(buf.data(), nb, i);
+    return false;
+  }
 
   cdN = tdN = 0;
   addCD(d, u.c);
@@ -159,7 +169,6 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
     addCD(od, u.c);
     addTD(u.t, od);
   }
-  const int nb = int(buf.size());
   for (int x = 0; x < nb; x++) {
     const unit& b = U[size_t(buf[size_t(x)])];
     addCD(b.d, b.c);
@@ -179,40 +188,59 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
   }
   for (int x = 0; x < tdN; x++) before += tdCache[size_t(tdS[x])];
 
+  // Every day cost is at least 0, so the cost after the move is at least the charge for the
+  // hours it leaves unplaced (the fewest: the swap partner counted as placed again). When even
+  // that makes the step's draw unable to accept it, the draw is made and the step refused
+  // without working the move out; the draw and the verdict are those of the whole sum.
+  int64_t unplMin = unplHours - (od < 0 ? u.ln : 0) - (swap >= 0 ? U[size_t(swap)].ln : 0);
+  for (int x = 0; x < nb; x++) unplMin += U[size_t(buf[size_t(x)])].ln;
+  const double low = kCostUnplacedHour * double(unplMin + lostHours) - before;
+  double u01 = -1;
+  if (low > 0 && T > 0) {
+    u01 = rng.uniform();
+    if (u01 != 0 && low / T >= 23) {
+      shuffleRefused(buf.data(), nb, i);
+      return false;
+    }
+  }
+
   // The move on paper: the blockers and the block taken away, the block put to its new place
   // and the swap partner to the old one when they fit.
-  mvN = 0;
+  clearMv();
   for (int x = 0; x < nb; x++) {
     const int b = buf[size_t(x)];
-    mv[mvN++] = {b, U[size_t(b)].d, U[size_t(b)].p, -1};
+    pushMv(b, U[size_t(b)].d, U[size_t(b)].p, -1);
   }
-  if (od >= 0) mv[mvN++] = {i, od, op, -1};
-  if (!canPlaceMv(i, d, p)) {
-    shuffleRefused(buf.data(), nb, i);
-    return false;
-  }
-  mv[mvN++] = {i, d, p, +1};
-  const bool swapped = swap >= 0 && canPlaceMv(swap, od, op);
-  if (swapped) mv[mvN++] = {swap, od, op, +1};
+  if (od >= 0) pushMv(i, od, op, -1);
+  pushMv(i, d, p, +1);
+  const bool swapped = swap >= 0 && canPlaceMv(swap, od, op, true);
+  if (swapped) pushMv(swap, od, op, +1);
 
+  judgeDays();
   int64_t unpl = unplHours;
-  for (int x = 0; x < mvN; x++) unpl -= mv[x].sign * U[size_t(mv[x].i)].ln;
+  for (int x = 0; x < mvN; x++) unpl -= mv[x].sign * mv[x].ln;
   double after = kCostUnplacedHour * double(unpl + lostHours);
   for (int x = 0; x < cdN; x++) {
-    const int c = cdS[x] / D, dd = cdS[x] % D;
-    newOwn[x] = cdDirect[x] ? classDayOwnMv(c, dd) : cdOwn[size_t(cdS[x])];
-    newPairs[x] = classDayPairsMv(c, dd);
+    const int32_t key = cdS[x];
+    newOwn[x] = cdOwn[size_t(key)];
+    if (cdDirect[x])
+      for (int y = 0; y < cdMvN; y++)
+        if (cdMv[y].key == key) newOwn[x] = cdMv[y].own;
+    newPairs[x] = classDayPairsAfter(key / D, key % D);
     after += newOwn[x] + double(kCostNextDay * newPairs[x]);
   }
   for (int x = 0; x < tdN; x++) {
-    newTd[x] = teacherDayCostMv(tdS[x] / D, tdS[x] % D);
+    const int32_t key = tdS[x];
+    newTd[x] = tdCache[size_t(key)];
+    for (int y = 0; y < tdMvN; y++)
+      if (tdMv[y].key == key) newTd[x] = tdMv[y].cost;
     after += newTd[x];
   }
-  mvN = 0;
+  clearMv();
   const double delta = after - before;
   bool accept = delta <= 0;
   if (!accept && T > 0) {
-    const double u01 = rng.uniform();
+    if (u01 < 0) u01 = rng.uniform();
     const double x = delta / T;
     // u01 is a multiple of 2^-32 and exp(-23) < 2^-32: above that only u01 = 0 can pass
     accept = x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
@@ -241,41 +269,91 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
   return true;
 }
 
+// canPlace(i, d, p) once the blockers and the block are taken away. The blockers are all the
+// blocks in the way of the class, the teacher and the room, so only the day limits can refuse.
+bool Solver::fitsAfterRemoval(int i, int d, int p, const int32_t* blockers, int nb) const {
+  const unit& u = U[size_t(i)];
+  const size_t ck = size_t(u.c) * D + d;
+  uint32_t mask = cMask[ck];
+  int tLessons = u.t >= 0 ? tDay[size_t(u.t) * D + d] : 0;
+  int subj = sCnt[sIdx(u.c, u.g, u.s, d)];
+  const size_t base = size_t(u.c) * SL + d * NP;
+  const int ng = nb + (u.d == d ? 1 : 0);  // the block itself when it leaves the same day
+  auto gone = [&](int x) -> const unit& { return x < nb ? U[size_t(blockers[x])] : u; };
+  for (int x = 0; x < ng; x++) {
+    const unit& o = gone(x);
+    if (u.t >= 0 && o.t == u.t) tLessons -= o.ln;
+    if (o.c != u.c) continue;
+    if (o.g == u.g && o.s == u.s) subj -= o.ln;
+    if (o.g == 0) {
+      // a whole-class lesson stands alone in its periods
+      mask &= ~(((1u << o.ln) - 1) << o.p);
+      continue;
+    }
+    for (int k = o.p; k < o.p + o.ln; k++) {
+      int left = cAll[base + k];
+      for (int y = 0; y < ng; y++) {
+        const unit& q = gone(y);
+        if (q.c == u.c && k >= q.p && k < q.p + q.ln) left--;
+      }
+      if (left == 0) mask &= ~(1u << k);
+    }
+  }
+  const uint32_t cover = ((1u << u.ln) - 1) << p;
+  if (bitCount(mask | cover) > cMax[u.c]) return false;
+  if (u.t >= 0 && tLessons + u.ln > tMax[u.t]) return false;
+  return subj + u.ln <= std::max(sMax[u.s], u.ln);
+}
+
 // A judged move that is refused leaves every table as it was, except the order inside the
 // slot lists: the loop used to take the blockers and the block away (in that order) and put
 // them back (the block first), and the search's blocker order depends on the lists' order.
 // Only lists that can hold more than one block change: group lessons of a class and rooms of
 // a capacity above 1 (the new place's lists get the block and lose it again: no change).
 void Solver::shuffleRefused(const int32_t* blockers, int nb, int i) {
-  auto move = [&](int j, bool put) {
+  int32_t moved[3];
+  int nm = 0;
+  for (int x = 0; x < nb; x++) moved[nm++] = blockers[x];
+  moved[nm++] = i;
+  // another moved block in the same list (a class's group lessons, or a room)
+  auto shares = [&](int j, int slot, bool room) {
+    const unit& o = U[size_t(j)];
+    for (int y = 0; y < nm; y++) {
+      if (moved[y] == j) continue;
+      const unit& q = U[size_t(moved[y])];
+      const int first = q.d * NP + q.p;
+      if (q.d != o.d || slot < first || slot >= first + q.ln) continue;
+      if (room ? q.r == o.r : (q.c == o.c && q.g >= 1)) return true;
+    }
+    return false;
+  };
+  // A block that is the last entry of a list and the only moved one in it leaves the list as
+  // it was: only the other lists are taken apart and put back.
+  uint8_t keep[3][2][2] = {};
+  auto move = [&](int y, bool put) {
+    const int j = moved[y];
     const unit& o = U[size_t(j)];
     if (o.d < 0) return;
     const bool group = o.g >= 1, shared = o.r >= 0 && rCap[size_t(o.r)] > 1;
     if (!group && !shared) return;
     for (int k = 0; k < o.ln; k++) {
       const int slot = o.d * NP + o.p + k;
-      if (group) {
-        const size_t ci = size_t(o.c) * SL + slot;
-        if (put) {
-          cSlot.push(ci, j);
-        } else {
-          cSlot.remove(ci, j);
-        }
-      }
-      if (shared) {
-        const size_t ri = size_t(o.r) * SL + slot;
-        if (put) {
-          rSlot.push(ri, j);
-        } else {
-          rSlot.remove(ri, j);
+      for (int room = 0; room < 2; room++) {
+        if (room ? !shared : !group) continue;
+        SlotLists& sl = room ? rSlot : cSlot;
+        const size_t idx = room ? size_t(o.r) * SL + slot : size_t(o.c) * SL + slot;
+        if (!put) {
+          keep[y][k][room] = sl.data(idx)[sl.len(idx) - 1] == j && !shares(j, slot, room);
+          if (!keep[y][k][room]) sl.remove(idx, j);
+        } else if (!keep[y][k][room]) {
+          sl.push(idx, j);
         }
       }
     }
   };
-  for (int x = 0; x < nb; x++) move(blockers[x], false);
-  move(i, false);
-  move(i, true);
-  for (int x = 0; x < nb; x++) move(blockers[x], true);
+  for (int y = 0; y < nm; y++) move(y, false);
+  move(nm - 1, true);
+  for (int y = 0; y < nm - 1; y++) move(y, true);
 }
 
 void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,

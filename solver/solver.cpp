@@ -338,8 +338,8 @@ bool Solver::canPlace(int i, int d, int p) const {
   return true;
 }
 
-bool Solver::canPlaceMv(int i, int d, int p) const {
-  if (!structOK(i, d, p)) return false;
+bool Solver::canPlaceMv(int i, int d, int p, bool structural) const {
+  if (structural && !structOK(i, d, p)) return false;
   const unit& u = U[i];
   const int slot = d * NP + p;
   const size_t ci = size_t(u.c) * SL + slot;
@@ -350,19 +350,18 @@ bool Solver::canPlaceMv(int i, int d, int p) const {
     int rocc = u.r >= 0 ? rOcc[size_t(u.r) * SL + slot + k] : 0;
     const int q = p + k;
     for (int x = 0; x < mvN; x++) {
-      const unit& o = U[size_t(mv[x].i)];
-      if (mv[x].d != d || q < mv[x].p || q >= mv[x].p + o.ln) continue;
-      const int sg = mv[x].sign;
-      if (o.c == u.c) {
-        all += sg;
-        if (o.g == 0) {
-          whole += sg;
-        } else if (o.g == u.g) {
-          grp += sg;
+      const Mv& e = mv[x];
+      if (e.d != d || !((e.cover >> q) & 1)) continue;
+      if (e.c == u.c) {
+        all += e.sign;
+        if (e.g == 0) {
+          whole += e.sign;
+        } else if (e.g == u.g) {
+          grp += e.sign;
         }
       }
-      if (u.t >= 0 && o.t == u.t) tocc += sg;
-      if (u.r >= 0 && o.r == u.r) rocc += sg;
+      if (u.t >= 0 && e.t == u.t) tocc += e.sign;
+      if (u.r >= 0 && e.r == u.r) rocc += e.sign;
     }
     if (u.g >= 1) {
       if (whole > 0 || grp > 0) return false;
@@ -373,12 +372,22 @@ bool Solver::canPlaceMv(int i, int d, int p) const {
     if (u.r >= 0 && rocc >= rCap[u.r]) return false;
     if (all == 0) fresh++;
   }
-  if (bitCount(classMaskMv(u.c, d)) + fresh > cMax[u.c]) return false;
-  if (u.t >= 0 && bitCount(teacherMaskMv(u.t, d)) + u.ln > tMax[u.t]) return false;
+  const int32_t ck = u.c * D + d;
+  int days = cDay[size_t(ck)];
+  for (int y = 0; y < cdMvN; y++)
+    if (cdMv[y].key == ck) days = bitCount(cdMv[y].mask);
+  if (days + fresh > cMax[u.c]) return false;
+  if (u.t >= 0) {
+    const int32_t tk = u.t * D + d;
+    int lessons = tDay[size_t(tk)];
+    for (int y = 0; y < tdMvN; y++)
+      if (tdMv[y].key == tk) lessons = bitCount(tdMv[y].mask);
+    if (lessons + u.ln > tMax[u.t]) return false;
+  }
   int sc = sCnt[sIdx(u.c, u.g, u.s, d)];
   for (int x = 0; x < mvN; x++) {
-    const unit& o = U[size_t(mv[x].i)];
-    if (mv[x].d == d && o.c == u.c && o.g == u.g && o.s == u.s) sc += mv[x].sign * o.ln;
+    const Mv& e = mv[x];
+    if (e.d == d && e.c == u.c && e.g == u.g && e.s == u.s) sc += e.sign * e.ln;
   }
   if (sc + u.ln > std::max(sMax[u.s], u.ln)) return false;
   return true;

@@ -206,6 +206,7 @@ struct Solver {
   // Day-cost terms kept by place and unplace, so that no day cost walks the slot lists.
   struct SubjDay {  // one subject of a class on one day: blocks by first period
     uint16_t m[2] = {0, 0};         // bit p: some block of length 1 (m[0]) or 2 (m[1]) starts at p
+    int16_t charge = 0;             // its repeated-subject charge
     uint8_t n[2][kDayPeriods] = {};  // how many
   };
   std::vector<int16_t> cSplit;     // nc × SL: idle-group charge of the class slot
@@ -299,22 +300,59 @@ struct Solver {
   // in virtually) and carries it out only when it is accepted; same draws and same result as
   // tryMove with the day costs cached.
   bool annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf);
-  // The pending move of annealStep: blocks taken from (sign -1) or put to (+1) a place.
+  // The pending move of annealStep: blocks taken from (sign -1) or put to (+1) a place, in
+  // order, and what they change: the class-days, teacher-days and subject-days they touch, as
+  // they would be after the move.
   struct Mv {
     int32_t i, d, p, sign;
+    int32_t c, t, g, s, r, ln;
+    uint32_t cover;  // bit k: the block covers period k
+  };
+  struct ClassDayMv {
+    int32_t key;
+    uint32_t mask;    // cMask
+    uint32_t groups;  // periods where group lessons come or go
+    int64_t diff;     // cDiff840
+    int64_t rep;      // cRepSum
+    uint64_t sub;     // cSubMask
+    int8_t all[16];   // change of cAll by period
+    double own;       // classDayOwn (set by judgeDays)
+  };
+  struct TeacherDayMv {
+    int32_t key;
+    uint32_t mask;  // tMask
+    double cost;    // teacherDayCost (set by judgeDays)
+  };
+  struct SubjDayMv {
+    int32_t idx;  // into csStart
+    int32_t day;  // its class-day in cdMv
+    int32_t n;    // csDay
+    uint32_t m[2];
+    int32_t charge;  // before the move
+    uint8_t local;
+    int8_t cells;
+    struct {
+      int8_t L, p, delta;
+    } cell[5];
   };
   Mv mv[5];
   int mvN = 0;
-  bool canPlaceMv(int i, int d, int p) const;
-  uint32_t classMaskMv(int c, int d) const;
-  uint32_t teacherMaskMv(int t, int d) const;
-  double classDayOwnMv(int c, int d) const;
-  int classDayPairsMv(int c, int d) const;
-  double teacherDayCostMv(int t, int d) const;
-  uint64_t subMaskMv(int c, int d) const;
-  int csDayMv(int c, int s, int d) const;
-  int splitAt(size_t ci) const;
+  ClassDayMv cdMv[5];
+  int cdMvN = 0;
+  TeacherDayMv tdMv[5];
+  int tdMvN = 0;
+  SubjDayMv sdMv[5];
+  int sdMvN = 0;
+  bool fitsAfterRemoval(int i, int d, int p, const int32_t* blockers, int nb) const;
+  void clearMv() { mvN = cdMvN = tdMvN = sdMvN = 0; }
+  void pushMv(int i, int d, int p, int sign);
+  // canPlace as the tables would be after mv; structural: test structOK too.
+  bool canPlaceMv(int i, int d, int p, bool structural) const;
   int splitAtMv(int c, int d, int k) const;
+  int csDayMv(int c, int s, int d) const;
+  void judgeDays();
+  int classDayPairsAfter(int c, int d) const;
+  int splitAt(size_t ci) const;
   void updSplit(size_t ci, size_t cdk);
   void addStart(int i, int d, int p, int sign);
   // The slot lists after a move that was judged and refused, in the order the old loop's
