@@ -94,9 +94,46 @@ double Solver::classDayOwn(int c, int d) const {
 
 void Solver::pushMv(int i, int d, int p, int sign) {
   const unit& u = U[size_t(i)];
-  const uint32_t cover = ((1u << u.ln) - 1) << p;
-  mv[mvN++] = {i, d, p, sign, u.c, u.t, u.g, u.s, u.r, u.ln, cover};
+  mv[mvN++] = {i, d, p, sign, u.c, u.t, u.g, u.s, u.r, u.ln, ((1u << u.ln) - 1) << p};
+}
 
+// A whole-class lesson stands alone in its periods and a teacher has one lesson a period, so
+// their periods simply go and come; only periods of group lessons need their counters.
+int Solver::classLessonsMv(int c, int d) const {
+  uint32_t mask = cMask[size_t(c) * D + d], groups = 0;
+  for (int x = 0; x < mvN; x++) {
+    const Mv& e = mv[x];
+    if (e.c != c || e.d != d) continue;
+    if (e.g) {
+      groups |= e.cover;
+    } else if (e.sign < 0) {
+      mask &= ~e.cover;
+    } else {
+      mask |= e.cover;
+    }
+  }
+  const size_t base = size_t(c) * SL + d * NP;
+  for (; groups; groups &= groups - 1) {
+    const int k = lowBit(groups);
+    int n = cAll[base + k];
+    for (int x = 0; x < mvN; x++)
+      if (mv[x].c == c && mv[x].d == d && ((mv[x].cover >> k) & 1)) n += mv[x].sign;
+    mask = n > 0 ? (mask | (1u << k)) : (mask & ~(1u << k));
+  }
+  return bitCount(mask);
+}
+
+int Solver::teacherLessonsMv(int t, int d) const {
+  uint32_t mask = tMask[size_t(t) * D + d];
+  for (int x = 0; x < mvN; x++)
+    if (mv[x].t == t && mv[x].d == d) mask = mv[x].sign < 0 ? (mask & ~mv[x].cover) : (mask | mv[x].cover);
+  return bitCount(mask);
+}
+
+void Solver::recordMv(const Mv& e) {
+  const int i = e.i, d = e.d, p = e.p, sign = e.sign;
+  const unit& u = U[size_t(i)];
+  const uint32_t cover = e.cover;
   const int32_t ck = u.c * D + d;
   int y = 0;
   while (y < cdMvN && cdMv[y].key != ck) y++;
@@ -206,6 +243,8 @@ int Solver::csDayMv(int c, int s, int d) const {
 }
 
 void Solver::judgeDays() {
+  cdMvN = tdMvN = sdMvN = 0;
+  for (int x = 0; x < mvN; x++) recordMv(mv[x]);
   for (int z = 0; z < sdMvN; z++) {
     const SubjDayMv& sm = sdMv[z];
     ClassDayMv& cm = cdMv[sm.day];

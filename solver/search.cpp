@@ -188,24 +188,8 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
   }
   for (int x = 0; x < tdN; x++) before += tdCache[size_t(tdS[x])];
 
-  // Every day cost is at least 0, so the cost after the move is at least the charge for the
-  // hours it leaves unplaced (the fewest: the swap partner counted as placed again). When even
-  // that makes the step's draw unable to accept it, the draw is made and the step refused
-  // without working the move out; the draw and the verdict are those of the whole sum.
-  int64_t unplMin = unplHours - (od < 0 ? u.ln : 0) - (swap >= 0 ? U[size_t(swap)].ln : 0);
-  for (int x = 0; x < nb; x++) unplMin += U[size_t(buf[size_t(x)])].ln;
-  const double low = kCostUnplacedHour * double(unplMin + lostHours) - before;
-  double u01 = -1;
-  if (low > 0 && T > 0) {
-    u01 = rng.uniform();
-    if (u01 != 0 && low / T >= 23) {
-      shuffleRefused(buf.data(), nb, i);
-      return false;
-    }
-  }
-
   // The move on paper: the blockers and the block taken away, the block put to its new place
-  // and the swap partner to the old one when they fit.
+  // and the swap partner to the old one when it fits.
   clearMv();
   for (int x = 0; x < nb; x++) {
     const int b = buf[size_t(x)];
@@ -216,9 +200,23 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
   const bool swapped = swap >= 0 && canPlaceMv(swap, od, op, true);
   if (swapped) pushMv(swap, od, op, +1);
 
-  judgeDays();
+  // Every day cost is at least 0, so the cost after the move is at least the charge for the
+  // hours it leaves unplaced. When even that makes the step's draw unable to accept it, the
+  // draw is made and the step refused without working the move out: the draw and the verdict
+  // are those the whole sum would give.
   int64_t unpl = unplHours;
   for (int x = 0; x < mvN; x++) unpl -= mv[x].sign * mv[x].ln;
+  const double low = kCostUnplacedHour * double(unpl + lostHours) - before;
+  double u01 = -1;
+  if (low > 0 && T > 0) {
+    u01 = rng.uniform();
+    if (u01 != 0 && low / T >= 23) {
+      shuffleRefused(buf.data(), nb, i);
+      return false;
+    }
+  }
+
+  judgeDays();
   double after = kCostUnplacedHour * double(unpl + lostHours);
   for (int x = 0; x < cdN; x++) {
     const int32_t key = cdS[x];

@@ -372,18 +372,8 @@ bool Solver::canPlaceMv(int i, int d, int p, bool structural) const {
     if (u.r >= 0 && rocc >= rCap[u.r]) return false;
     if (all == 0) fresh++;
   }
-  const int32_t ck = u.c * D + d;
-  int days = cDay[size_t(ck)];
-  for (int y = 0; y < cdMvN; y++)
-    if (cdMv[y].key == ck) days = bitCount(cdMv[y].mask);
-  if (days + fresh > cMax[u.c]) return false;
-  if (u.t >= 0) {
-    const int32_t tk = u.t * D + d;
-    int lessons = tDay[size_t(tk)];
-    for (int y = 0; y < tdMvN; y++)
-      if (tdMv[y].key == tk) lessons = bitCount(tdMv[y].mask);
-    if (lessons + u.ln > tMax[u.t]) return false;
-  }
+  if (classLessonsMv(u.c, d) + fresh > cMax[u.c]) return false;
+  if (u.t >= 0 && teacherLessonsMv(u.t, d) + u.ln > tMax[u.t]) return false;
   int sc = sCnt[sIdx(u.c, u.g, u.s, d)];
   for (int x = 0; x < mvN; x++) {
     const Mv& e = mv[x];

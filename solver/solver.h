@@ -346,6 +346,9 @@ struct Solver {
   bool fitsAfterRemoval(int i, int d, int p, const int32_t* blockers, int nb) const;
   void clearMv() { mvN = cdMvN = tdMvN = sdMvN = 0; }
   void pushMv(int i, int d, int p, int sign);
+  void recordMv(const Mv& e);  // into the day records (judgeDays)
+  int classLessonsMv(int c, int d) const;
+  int teacherLessonsMv(int t, int d) const;
   // canPlace as the tables would be after mv; structural: test structOK too.
   bool canPlaceMv(int i, int d, int p, bool structural) const;
   int splitAtMv(int c, int d, int k) const;
