@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/demo.h"
+#include "solver/fixture.h"
 #include "solver/solver.h"
 #include "tools/solver_ref/ref_solver.h"
 #include "tools/synth/synth.h"
@@ -66,11 +67,34 @@ struct TickClock final : Clock {
   int64_t nowNs() override { return now += 1'000'000; }
 };
 
+// Two classes of 70 one-hour subjects each (more than the subject day masks hold), sharing
+// ten teachers, with groups in one of them and a room of capacity 2.
+ProjectP wideSchool() {
+  kel::testing::School s(6, 14);
+  auto a = s.cls("5А"), b = s.cls("5Б");
+  std::vector<TeacherP> t;
+  for (int k = 0; k < 10; k++) t.push_back(s.teacher("Учитель " + std::to_string(k)));
+  auto hall = s.room("Зал", 2);
+  for (int k = 0; k < 70; k++) {
+    auto subj = s.subject("Предмет " + std::to_string(k), 1 + k % 10, 1 + k % 2);
+    s.load(a, subj, t[size_t(k % 10)], 1, 0, 0, 0, k % 7 == 0 ? hall : nullptr);
+    if (k % 5 == 0) {
+      s.load(b, subj, t[size_t((k + 3) % 10)], 1, 0, 1, 2);
+      s.load(b, subj, t[size_t((k + 4) % 10)], 1, 0, 2, 2);
+    } else {
+      s.load(b, subj, t[size_t((k + 1) % 10)], k % 3 == 0 ? 2 : 1, k % 3 == 0 ? 1 : 0);
+    }
+  }
+  s.p->Normalize();
+  return s.p;
+}
+
 struct Case {
   const char* name;
-  int classes;  // 0: the demo school
+  int classes;  // 0: the demo school, -1: the wide school
   bool groups;
   uint64_t seed;
+  bool pinned = false;  // pin a seventh of the greedy start and keep the rest as the start
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -79,9 +103,14 @@ class SameSteps : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SameSteps, TwoHundredThousandSteps) {
   const Case& c = GetParam();
-  ProjectP p = c.classes == 0 ? DemoProject() : SynthSchool(c.classes, 1, c.groups);
+  ProjectP p = c.classes == 0 ? DemoProject() : c.classes < 0 ? wideSchool() : SynthSchool(c.classes, 1, c.groups);
   auto sv = NewSolver(p);
   sv->Seed(c.seed);
+  if (c.pinned) {
+    sv->greedy();
+    for (int i = 0; i < int(sv->U.size()); i += 7)
+      if (sv->U[size_t(i)].d >= 0) sv->SetPin(i, true);
+  }
   RefSolver ref(*sv);
 
   Recorder rNew, rRef;
@@ -91,8 +120,8 @@ TEST_P(SameSteps, TwoHundredThousandSteps) {
   ref.probe = &rRef;
   // 391 readings of a clock that moves 1 ms a reading: 200,191 steps of a whole cooling
   TickClock ckNew, ckRef;
-  ref.Run(391'000'000, true, nullptr, nullptr, &ckRef);
-  sv->Run(391'000'000, true, nullptr, nullptr, &ckNew);
+  ref.Run(391'000'000, !c.pinned, nullptr, nullptr, &ckRef);
+  sv->Run(391'000'000, !c.pinned, nullptr, nullptr, &ckNew);
 
   ASSERT_EQ(rRef.snaps.size(), 200u);
   ASSERT_EQ(rNew.snaps.size(), rRef.snaps.size());
@@ -123,7 +152,9 @@ TEST_P(SameSteps, TwoHundredThousandSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Schools, SameSteps,
                          ::testing::Values(Case{"demo", 0, false, 11}, Case{"synth44", 44, false, 12},
-                                           Case{"synth60", 60, false, 13}, Case{"groups30", 30, true, 14}),
+                                           Case{"synth60", 60, false, 13}, Case{"groups30", 30, true, 14},
+                                           Case{"demoPinned", 0, false, 15, true},
+                                           Case{"wide", -1, false, 16}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
