@@ -237,7 +237,6 @@ SolverP NewSolver(const ProjectP& project) {
   S.cWMask.assign(size_t(nc) * D, 0);
   S.tMask.assign(size_t(nt) * D, 0);
   S.cSubMask.assign(size_t(nc) * D, 0);
-  S.cMulti.assign(size_t(nc) * D, 0);
   S.cSplit.assign(size_t(nc) * SL, 0);
   S.cSplitSum.assign(size_t(nc) * D, 0);
   S.cRepSum.assign(size_t(nc) * D, 0);
@@ -421,13 +420,7 @@ void Solver::place(int i, int d, int p) {
   cDiff840[cdk] += uDiff840[i];
   sCnt[sIdx(u.c, u.g, u.s, d)] += uint16_t(u.ln);
   const uint16_t nsd = ++csDay[(size_t(u.c) * ns + u.s) * D + d];
-  if (uLocal[i] != 255) {
-    if (nsd == 1) {
-      cSubMask[cdk] |= uint64_t(1) << uLocal[i];
-    } else if (nsd == 2) {
-      cMulti[cdk] |= uint64_t(1) << uLocal[i];
-    }
-  }
+  if (uLocal[i] != 255 && nsd == 1) cSubMask[cdk] |= uint64_t(1) << uLocal[i];
   addStart(i, d, p, +1);
   unplHours -= u.ln;
 }
@@ -469,13 +462,7 @@ void Solver::unplace(int i) {
   cDiff840[cdk] -= uDiff840[i];
   sCnt[sIdx(u.c, u.g, u.s, d)] -= uint16_t(u.ln);
   const uint16_t nsd = --csDay[(size_t(u.c) * ns + u.s) * D + d];
-  if (uLocal[i] != 255) {
-    if (nsd == 0) {
-      cSubMask[cdk] &= ~(uint64_t(1) << uLocal[i]);
-    } else if (nsd == 1) {
-      cMulti[cdk] &= ~(uint64_t(1) << uLocal[i]);
-    }
-  }
+  if (uLocal[i] != 255 && nsd == 0) cSubMask[cdk] &= ~(uint64_t(1) << uLocal[i]);
   addStart(i, d, p, -1);
   unplHours += u.ln;
   u.d = -1;

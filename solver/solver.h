@@ -197,7 +197,6 @@ struct Solver {
   std::vector<uint16_t> tMask;   // nt × D: periods with a lesson of the teacher
   std::vector<uint16_t> tAvMask; // nt × D: avoided periods (fixed)
   std::vector<uint64_t> cSubMask;  // nc × D: local subjects (position in clsSubj) present
-  std::vector<uint64_t> cMulti;    // nc × D: local subjects with more than one block
   std::vector<uint64_t> cLight;    // per class: local subjects of few weekly hours
   std::vector<uint8_t> cWide;      // class with more than 64 subjects: no subject masks
   std::vector<uint8_t> uLocal;     // per block: position of its subject in clsSubj (255: none)

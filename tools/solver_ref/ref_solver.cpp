@@ -26,6 +26,15 @@ constexpr int64_t reportEveryNs = 120'000'000;
 
 }  // namespace
 
+RefSolver::RefSolver(const Solver& s) : Solver(s), cMulti(size_t(nc) * D, 0) {
+  for (int c = 0; c < nc; c++) {
+    if (cWide[size_t(c)]) continue;
+    for (size_t k = 0; k < clsSubj[size_t(c)].size(); k++)
+      for (int d = 0; d < D; d++)
+        if (csDay[(size_t(c) * ns + clsSubj[size_t(c)][k]) * D + d] > 1) cMulti[size_t(c) * D + d] |= uint64_t(1) << k;
+  }
+}
+
 bool RefSolver::structOK(int i, int d, int p) const {
   const unit& u = U[i];
   if (d < 0 || d >= D || p < 0 || p < cStart[u.c] || p > NP - u.ln) return false;

@@ -7,7 +7,7 @@
 namespace kel {
 
 struct RefSolver : Solver {
-  explicit RefSolver(const Solver& s) : Solver(s) {}
+  explicit RefSolver(const Solver& s);
 
   bool structOK(int i, int d, int p) const;
   bool canPlace(int i, int d, int p) const;
@@ -30,6 +30,7 @@ struct RefSolver : Solver {
   void ClearUnpinned();
 
  private:
+  std::vector<uint64_t> cMulti;  // nc × D: local subjects with more than one block
   std::vector<double> cdOwn, tdCache;
   std::vector<int32_t> cdPairs;
   double newOwn[16], newTd[16];
