@@ -74,19 +74,22 @@ void Solver::addStart(int i, int d, int p, int sign) {
 
 double Solver::classDayOwn(int c, int d) const {
   const size_t key = size_t(c) * D + d;
-  const uint32_t mask = cMask[key];
-  const int n = cDay[key];
+  return classDayCharge(c, d, cMask[key], cSplitSum[key], cDiff840[key], cRepSum[key]);
+}
+
+double Solver::classDayCharge(int c, int d, uint32_t mask, int64_t split, int64_t diff840, int64_t rep) const {
+  const int n = bitCount(mask);
   double cost = kCostUnevenDay * std::abs(n - cAvgCnt[c]);
   int64_t dayRules = 0;
   if (mask) {
     const int first = lowBit(mask), last = highBit(mask);
     dayRules += kCostClassGap * (last - first - n + 1);
     if (first > cStart[c]) dayRules += kCostLateStart * (first - cStart[c]);
-    dayRules += cSplitSum[key];
+    dayRules += split;
   }
   cost += double(dayRules);
-  cost += kCostDifficulty * std::abs(cDiff(c, d) - cTarget[key]);
-  cost += double(cRepSum[key]);
+  cost += kCostDifficulty * std::abs(double(diff840) / 840.0 - cTarget[size_t(c) * D + d]);
+  cost += double(rep);
   return cost;
 }
 
@@ -265,20 +268,7 @@ void Solver::judgeDays() {
       const int k = lowBit(g);
       split += splitAtMv(c, d, k) - cSplit[base + k];
     }
-    const uint32_t mask = cm.mask;
-    const int n = bitCount(mask);
-    double cost = kCostUnevenDay * std::abs(n - cAvgCnt[c]);
-    int64_t dayRules = 0;
-    if (mask) {
-      const int first = lowBit(mask), last = highBit(mask);
-      dayRules += kCostClassGap * (last - first - n + 1);
-      if (first > cStart[c]) dayRules += kCostLateStart * (first - cStart[c]);
-      dayRules += split;
-    }
-    cost += double(dayRules);
-    cost += kCostDifficulty * std::abs(double(cm.diff) / 840.0 - cTarget[key]);
-    cost += double(cm.rep);
-    cm.own = cost;
+    cm.own = classDayCharge(c, d, cm.mask, split, cm.diff, cm.rep);
   }
   for (int y = 0; y < tdMvN; y++) {
     const int t = tdMv[y].key / D, d = tdMv[y].key % D;

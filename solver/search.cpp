@@ -83,6 +83,37 @@ void Solver::revert() {
     if (histLog[k].d >= 0) place(histLog[k].i, histLog[k].d, histLog[k].p);
 }
 
+int Solver::touchDays(int i, int d, const int32_t* blockers, int nb) {
+  const unit& u = U[size_t(i)];
+  cdN = tdN = 0;
+  addCD(d, u.c);
+  addTD(u.t, d);
+  const int od = u.d;
+  if (od >= 0) {
+    addCD(od, u.c);
+    addTD(u.t, od);
+  }
+  for (int x = 0; x < nb; x++) {
+    const unit& b = U[size_t(blockers[x])];
+    addCD(b.d, b.c);
+    addTD(b.t, b.d);
+  }
+  if (od < 0 || nb != 1 || U[size_t(blockers[0])].ln != u.ln) return -1;
+  const unit& sw = U[size_t(blockers[0])];
+  addCD(od, sw.c);
+  addTD(sw.t, od);
+  return blockers[0];
+}
+
+bool Solver::acceptDraw(double delta, double T, double& u01) {
+  if (delta <= 0) return true;
+  if (T <= 0) return false;
+  if (u01 < 0) u01 = rng.uniform();
+  const double x = delta / T;
+  // u01 is a multiple of 2^-32 and exp(-23) < 2^-32: above that only u01 = 0 can pass
+  return x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
+}
+
 bool Solver::tryMove(int i, int d, int p, double T, std::vector<int32_t>& buf) {
   at(i);
   return tryMoveImpl(i, d, p, T, buf);
@@ -93,30 +124,8 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
   if (u.pin || (u.d == d && u.p == p)) return false;
   if (!conflictsEx(i, d, p, buf, kMaxBlockers, nullptr) || buf.size() > size_t(kMaxBlockers)) return false;
   const int nb = int(buf.size());
-  if (!fitsAfterRemoval(i, d, p, buf.data(), nb)) {
-    shuffleRefused(buf.data(), nb, i);
-    return false;
-  }
-
-  cdN = tdN = 0;
-  addCD(d, u.c);
-  addTD(u.t, d);
   const int od = u.d, op = u.p;
-  if (od >= 0) {
-    addCD(od, u.c);
-    addTD(u.t, od);
-  }
-  for (int x = 0; x < nb; x++) {
-    const unit& b = U[size_t(buf[size_t(x)])];
-    addCD(b.d, b.c);
-    addTD(b.t, b.d);
-  }
-  int swap = -1;
-  if (od >= 0 && nb == 1 && U[size_t(buf[0])].ln == u.ln) {
-    swap = buf[0];
-    addCD(od, U[size_t(swap)].c);
-    addTD(U[size_t(swap)].t, od);
-  }
+  const int swap = touchDays(i, d, buf.data(), nb);
 
   const double before = setCost();
 
@@ -136,14 +145,8 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
   if (swap >= 0 && canPlace(swap, od, op)) place(swap, od, op);
 
   const double delta = setCost() - before;
-  bool accept = delta <= 0;
-  if (!accept && T > 0) {
-    const double u01 = rng.uniform();
-    const double x = delta / T;
-    // u01 is a multiple of 2^-32 and exp(-23) < 2^-32: above that only u01 = 0 can pass
-    accept = x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
-  }
-  if (!accept) {
+  double u01 = -1;
+  if (!acceptDraw(delta, T, u01)) {
     revert();
     return false;
   }
@@ -161,25 +164,8 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
     return false;
   }
 
-  cdN = tdN = 0;
-  addCD(d, u.c);
-  addTD(u.t, d);
   const int od = u.d, op = u.p;
-  if (od >= 0) {
-    addCD(od, u.c);
-    addTD(u.t, od);
-  }
-  for (int x = 0; x < nb; x++) {
-    const unit& b = U[size_t(buf[size_t(x)])];
-    addCD(b.d, b.c);
-    addTD(b.t, b.d);
-  }
-  int swap = -1;
-  if (od >= 0 && nb == 1 && U[size_t(buf[0])].ln == u.ln) {
-    swap = buf[0];
-    addCD(od, U[size_t(swap)].c);
-    addTD(U[size_t(swap)].t, od);
-  }
+  const int swap = touchDays(i, d, buf.data(), nb);
 
   double before = kCostUnplacedHour * double(unplHours + lostHours);
   for (int x = 0; x < cdN; x++) {
@@ -236,14 +222,7 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
   }
   clearMv();
   const double delta = after - before;
-  bool accept = delta <= 0;
-  if (!accept && T > 0) {
-    if (u01 < 0) u01 = rng.uniform();
-    const double x = delta / T;
-    // u01 is a multiple of 2^-32 and exp(-23) < 2^-32: above that only u01 = 0 can pass
-    accept = x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
-  }
-  if (!accept) {
+  if (!acceptDraw(delta, T, u01)) {
     shuffleRefused(buf.data(), nb, i);
     return false;
   }

@@ -231,6 +231,9 @@ struct Solver {
   // ---- cost ----
   double classDayCost(int c, int d) const;  // classDayOwn + 5 × classDayPairs
   double classDayOwn(int c, int d) const;   // every term but the next-day one
+  // classDayOwn from the day's lesson mask, idle-group and repeated-subject charges and
+  // difficulty (× 840)
+  double classDayCharge(int c, int d, uint32_t mask, int64_t split, int64_t diff840, int64_t rep) const;
   int classDayPairs(int c, int d) const;    // light subjects on this day and the next
   double teacherDayCost(int t, int d) const;
   double teacherDayCharge(int t, int d, uint32_t mask, int n, int w) const;
@@ -288,6 +291,12 @@ struct Solver {
   // pinned block that stood in the way.
   bool conflictsEx(int i, int d, int p, std::vector<int32_t>& buf, size_t max, int* pinned) const;
   bool tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf);
+  // The touched days of moving block i to day d with the blockers into cdS and tdS; the swap
+  // candidate, or -1.
+  int touchDays(int i, int d, const int32_t* blockers, int nb);
+  // The step's verdict on a cost change: accepted when it is not worse, else by a draw (u01,
+  // drawn here unless it was drawn already, i.e. is not negative) against the temperature.
+  bool acceptDraw(double delta, double T, double& u01);
   struct Judged {
     MoveResult res;
     std::vector<int32_t> blockers;
