@@ -114,6 +114,14 @@ bool Solver::acceptDraw(double delta, double T, double& u01) {
   return x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
 }
 
+void Solver::takeAway(int i, const int32_t* blockers, int nb) {
+  histN = 0;
+  histLog[histN++] = {i, U[size_t(i)].d, U[size_t(i)].p};
+  for (int x = 0; x < nb; x++) histLog[histN++] = {blockers[x], U[size_t(blockers[x])].d, U[size_t(blockers[x])].p};
+  for (int x = 0; x < nb; x++) unplace(blockers[x]);
+  unplace(i);
+}
+
 bool Solver::tryMove(int i, int d, int p, double T, std::vector<int32_t>& buf) {
   at(i);
   return tryMoveImpl(i, d, p, T, buf);
@@ -129,14 +137,7 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
 
   const double before = setCost();
 
-  histN = 0;
-  histLog[histN++] = {i, od, op};
-  for (int x = 0; x < nb; x++) {
-    const int b = buf[size_t(x)];
-    histLog[histN++] = {b, U[size_t(b)].d, U[size_t(b)].p};
-  }
-  for (int x = 0; x < nb; x++) unplace(buf[size_t(x)]);
-  unplace(i);
+  takeAway(i, buf.data(), nb);
   if (!canPlace(i, d, p)) {
     revert();
     return false;
@@ -227,14 +228,7 @@ bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf
     return false;
   }
 
-  histN = 0;
-  histLog[histN++] = {i, od, op};
-  for (int x = 0; x < nb; x++) {
-    const int b = buf[size_t(x)];
-    histLog[histN++] = {b, U[size_t(b)].d, U[size_t(b)].p};
-  }
-  for (int x = 0; x < nb; x++) unplace(buf[size_t(x)]);
-  unplace(i);
+  takeAway(i, buf.data(), nb);
   place(i, d, p);
   if (swapped) place(swap, od, op);
   cur += delta;

@@ -294,6 +294,8 @@ struct Solver {
   // The touched days of moving block i to day d with the blockers into cdS and tdS; the swap
   // candidate, or -1.
   int touchDays(int i, int d, const int32_t* blockers, int nb);
+  // Logs the places of block i and its blockers in hist, then unplaces the blockers and i.
+  void takeAway(int i, const int32_t* blockers, int nb);
   // The step's verdict on a cost change: accepted when it is not worse, else by a draw (u01,
   // drawn here unless it was drawn already, i.e. is not negative) against the temperature.
   bool acceptDraw(double delta, double T, double& u01);
