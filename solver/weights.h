@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "model/model.h"
+
 namespace kel {
 
 // ---- cost of a class-day ----
@@ -14,7 +16,7 @@ constexpr int kCostRepeatNear = 2;      // a subject again right after its previ
 constexpr int kCostRepeatFar = 14;      // a subject again later the same day
 constexpr int kCostNextDay = 5;         // a light subject (few weekly hours) on two days running
 // difficulty targets of the days Monday to Saturday, relative to each other
-constexpr double kDayWeight[6] = {0.92, 1.08, 1.12, 1.00, 0.88, 0.80};
+constexpr double kDayWeight[kWeekDays] = {0.92, 1.08, 1.12, 1.00, 0.88, 0.80};
 
 // ---- cost of a teacher-day ----
 constexpr double kCostWindow[3] = {4, 12, 30};  // per window, by the project's window weight 0, 1, 2

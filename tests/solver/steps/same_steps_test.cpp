@@ -70,7 +70,7 @@ struct TickClock final : Clock {
 // Two classes of 70 one-hour subjects each (more than the subject day masks hold), sharing
 // ten teachers, with groups in one of them and a room of capacity 2.
 ProjectP wideSchool() {
-  kel::testing::School s(6, 14);
+  kel::test::School s(6, 14);
   auto a = s.cls("5А"), b = s.cls("5Б");
   std::vector<TeacherP> t;
   for (int k = 0; k < 10; k++) t.push_back(s.teacher("Учитель " + std::to_string(k)));
