@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/pill.h"
 #include "kit/gfx.h"
 #include "win/menu.h"
 #include "pages/picture.h"
@@ -53,10 +54,6 @@ struct SideTop {
 SideTop sideTop(const Area& side, bool solving, const Progress& prog, const SolverStats* st);
 
 // The unplaced pill: its text and colours.
-struct PillLook {
-  std::string text;
-  uint32_t bg = 0, fg = 0;
-};
 PillLook unplacedPill(int rows);
 
 // "Не удалось учесть пожелания: …" of the first four, " и ещё N" for the rest; empty for none.

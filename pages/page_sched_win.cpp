@@ -24,13 +24,6 @@ HFONT fontOf(SideFont f) {
 
 void place(const ButtonP& b, const Area& a) { b->Move(a.x, a.y, a.w, a.h); }
 
-std::string tempDir() {
-  wchar_t buf[MAX_PATH + 1] = {};
-  DWORD n = ::GetTempPathW(MAX_PATH + 1, buf);
-  if (n == 0 || n > MAX_PATH) return ".";
-  return fromW(std::wstring_view(buf, n));
-}
-
 // A written file is opened only when it has the extension the command asked for.
 void openWritten(const std::string& path, const char* ext) {
   if (mayOpenFile(path, ext)) ShellOpen(path);
@@ -325,7 +318,7 @@ void SchedPage::exportHTMLMenu(HWND button) {
   if (id == kPrintOpen) {
     SYSTEMTIME t{};
     ::GetLocalTime(&t);
-    std::string path = joinPath(tempDir(), printableName(t.wHour, t.wMinute, t.wSecond));
+    std::string path = joinPath(tempDir().empty() ? std::string(".") : tempDir(), printableName(t.wHour, t.wMinute, t.wSecond));
     Error err = ExportHTML(*app.proj, path);
     if (!err.empty()) {
       MsgBox("Ошибка:\n" + err, mbError);
