@@ -83,6 +83,38 @@ void BM_ImportTable(benchmark::State& st) {
   }
 }
 
+// The program's path for a large table: the dry run (on a copy) that the preview shows, then
+// the import itself, over a 20,000-row table with thousands of distinct classes, subjects,
+// teachers and rooms, so that every lookup meets a long list.
+constexpr int kBigRows = 20000;
+
+Table bigTable() {
+  Table t;
+  t.push_back({"Класс", "Предмет", "Учитель", "Часов в неделю", "Группа", "Кабинет"});
+  for (int k = 0; k < kBigRows; k++) {
+    int cls = k % 2000, subj = (k * 7) % 1499;
+    t.push_back({std::to_string(1 + cls % 11) + "Ж-" + std::to_string(cls), "Дисциплина №" + std::to_string(subj),
+                 "Преподавателева" + std::to_string(k % 3000) + " Ольга Сергеевна", std::to_string(1 + k % 6),
+                 k % 3 == 0 ? "1/2" : "", "Кабинет " + std::to_string(k % 800)});
+  }
+  return t;
+}
+
+void BM_PreviewAndImport20k(benchmark::State& st) {
+  Table t = bigTable();
+  for (auto _ : st) {
+    auto p = NewProject();
+    p->Normalize();
+    ImportOutcome dry = PreviewImport(*p, t);
+    ImportOutcome real = ImportTable(*p, t);
+    if (!dry.err.empty() || dry.result.NewLoads != real.result.NewLoads || p->Loads.size() != kBigRows)
+      st.SkipWithError("unexpected import");
+    benchmark::DoNotOptimize(real);
+  }
+  st.counters["rows"] = kBigRows;
+}
+
+BENCHMARK(BM_PreviewAndImport20k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXLSX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportTable)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
-// Solver benchmarks: annealing speed, the greedy start, timetable quality after 1, 5 and 20 s,
-// a round of move verdicts, and loading and saving a large school.
+// Solver benchmarks: annealing speed (also side by side with the loop of before), the greedy
+// start, timetable quality after 1, 5 and 20 s of CPU time, a round of move verdicts, and
+// loading and saving a large school.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -14,20 +15,27 @@
 #include "model/demo.h"
 #include "model/model.h"
 #include "solver/solver.h"
+#include "tools/solver_ref/ref_solver.h"
 #include "tools/synth/synth.h"
 
 using namespace kel;
 
 namespace {
 
+// Schools by number: 0 the demo, 44 and 60 the generated schools of that many classes,
+// kGroups the generated school of 30 classes where every lesson is a group lesson.
+constexpr int kGroups = 1030;
+
 ProjectP school(int which) {
   static std::map<int, ProjectP> cache;
   auto& p = cache[which];
-  if (!p) p = which == 0 ? DemoProject() : SynthSchool(which, 1);
+  if (!p) p = which == 0 ? DemoProject() : which == kGroups ? SynthSchool(30, 1, true) : SynthSchool(which, 1);
   return p;
 }
 
-const char* schoolName(int which) { return which == 0 ? "demo" : which == 44 ? "synth44" : "synth60"; }
+const char* schoolName(int which) {
+  return which == 0 ? "demo" : which == 44 ? "synth44" : which == 60 ? "synth60" : "groups30";
+}
 
 SolverP fresh(int which, uint64_t seed) {
   auto sv = NewSolver(school(which));
@@ -48,6 +56,15 @@ double threadSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
+// The CPU time of this thread, so that a run's time limit means the same on a busy machine.
+struct CpuClock final : Clock {
+  int64_t nowNs() override {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+  }
+};
+
 // Annealing steps per second of CPU time over a whole cooling of 5000 readings (2.56 million
 // steps), the greedy start excluded.
 void BM_AnnealSteps(benchmark::State& st) {
@@ -65,7 +82,34 @@ void BM_AnnealSteps(benchmark::State& st) {
   st.counters["steps_per_s"] = steps / secs;
   st.SetLabel(schoolName(which));
 }
-BENCHMARK(BM_AnnealSteps)->Arg(0)->Arg(44)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnealSteps)->Arg(0)->Arg(44)->Arg(60)->Arg(kGroups)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same cooling with today's loop and with the loop of before (tools/solver_ref), turn by
+// turn on copies of one solver: steps per CPU second of each and their ratio. Both must end
+// with the same timetable.
+void BM_AnnealSideBySide(benchmark::State& st) {
+  const int which = int(st.range(0));
+  double secsNew = 0, secsOld = 0, steps = 0;
+  for (auto _ : st) {
+    auto sv = fresh(which, 7);
+    sv->greedy();
+    RefSolver ref(*sv);
+    VirtualClock ckOld, ckNew;
+    double t0 = threadSeconds();
+    ref.Run(5'000'000'000, false, nullptr, nullptr, &ckOld);
+    secsOld += threadSeconds() - t0;
+    t0 = threadSeconds();
+    sv->Run(5'000'000'000, false, nullptr, nullptr, &ckNew);
+    secsNew += threadSeconds() - t0;
+    steps += double(sv->runInfo.steps);
+    if (sv->cur != ref.cur || sv->runInfo.steps != ref.runInfo.steps) st.SkipWithError("different timetables");
+  }
+  st.counters["steps_per_s"] = steps / secsNew;
+  st.counters["before_steps_per_s"] = steps / secsOld;
+  st.counters["speedup"] = secsOld / secsNew;
+  st.SetLabel(schoolName(which));
+}
+BENCHMARK(BM_AnnealSideBySide)->Arg(0)->Arg(44)->Arg(60)->Arg(kGroups)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_Greedy(benchmark::State& st) {
   const int which = int(st.range(0));
@@ -91,23 +135,33 @@ double median(std::vector<T> v) {
   return n % 2 ? double(v[n / 2]) : (double(v[n / 2 - 1]) + double(v[n / 2])) / 2;
 }
 
-// Quality after a run of the given seconds: medians over 5 seeds.
-void BM_Quality(benchmark::State& st) {
+// Quality after a run of the given seconds of CPU time: medians over 5 seeds. With `before`,
+// the loop of before runs instead.
+void quality(benchmark::State& st, bool before) {
   const int which = int(st.range(0));
   const int64_t secs = st.range(1);
-  std::vector<int64_t> unpl, win, gaps, zero;
+  std::vector<int64_t> unpl, win, gaps, zero, steps;
   std::vector<double> cost;
   for (auto _ : st) {
     for (uint64_t seed = 1; seed <= 5; seed++) {
       auto sv = fresh(which, seed * 1000003);
-      sv->Run(secs * 1'000'000'000, true, nullptr, nullptr);
+      CpuClock cpu;
+      if (before) {
+        RefSolver ref(*sv);
+        ref.Run(secs * 1'000'000'000, true, nullptr, nullptr, &cpu);
+        *sv = ref;
+      } else {
+        sv->Run(secs * 1'000'000'000, true, nullptr, nullptr, &cpu);
+      }
+      steps.push_back(sv->runInfo.steps);
       auto s = sv->Stats();
       unpl.push_back(s.Unplaced);
       win.push_back(s.Windows);
       gaps.push_back(s.ClassGaps);
       cost.push_back(sv->cur);
       zero.push_back(sv->runInfo.firstZeroNs < 0 ? -1 : sv->runInfo.firstZeroNs / 1000);
-      std::string bad = sv->CheckInvariants();
+      // (the loop of before does not keep the solver's own day-cost terms)
+      std::string bad = before ? "" : sv->CheckInvariants();
       if (!bad.empty()) st.SkipWithError(bad.c_str());
     }
   }
@@ -118,10 +172,17 @@ void BM_Quality(benchmark::State& st) {
   // microseconds until the best timetable first had every block placed (-1: never)
   st.counters["zero_us"] = median(zero);
   st.counters["zero_us_max"] = double(*std::max_element(zero.begin(), zero.end()));
+  st.counters["steps"] = median(steps);
   st.SetLabel(schoolName(which));
 }
+void BM_Quality(benchmark::State& st) { quality(st, false); }
+void BM_QualityBefore(benchmark::State& st) { quality(st, true); }
 BENCHMARK(BM_Quality)
     ->ArgsProduct({{0, 44, 60}, {1, 5, 20}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_QualityBefore)
+    ->ArgsProduct({{44, 60}, {5, 20}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

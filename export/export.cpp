@@ -1,4 +1,5 @@
 #include "export/export.h"
+#include "export/report.h"
 
 #include <algorithm>
 #include <functional>
@@ -315,7 +316,7 @@ std::string timetableHTML(const Project& p) {
   return o;
 }
 
-Error ExportHTML(const Project& p, const std::string& path) { return writeFile(path, timetableHTML(p)); }
+Error ExportHTML(const Project& p, const std::string& path) { return writeFileAtomic(path, timetableHTML(p)); }
 
 std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs) {
   std::string dayName;
@@ -339,10 +340,9 @@ std::string subsHTML(const Project& p, const std::string& date, int day, std::ve
   });
   bool any = false;
   for (const auto& s : subs) {
-    if (!s) continue;
+    if (!s || !usableSubst(p, *s)) continue;  // as the report and the picture skip them
     any = true;
     auto l = p.Load(s->Load);
-    if (!l) continue;
     o += "<tr><td><b>" + itoa(int64_t(s->Per) + 1) + "</b> " + esc(p.bell(s->Per)) + "</td><td>" +
          esc(p.ClassName(l->Class)) + "</td><td>" + esc(p.SubjectName(l->Subject)) + "</td><td>" +
          esc(p.TeacherName(s->Absent)) + "</td><td>";
@@ -359,7 +359,7 @@ std::string subsHTML(const Project& p, const std::string& date, int day, std::ve
 
 Error ExportSubsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
                      const std::string& path) {
-  return writeFile(path, subsHTML(p, date, day, std::move(subs)));
+  return writeFileAtomic(path, subsHTML(p, date, day, std::move(subs)));
 }
 
 // ---- the timetable workbook ----

@@ -46,7 +46,8 @@ Error ExportHTML(const Project& p, const std::string& path);
 
 // The day's substitution sheet. date is the text shown (may be empty); day the weekday number
 // (0 Monday); when day lies outside Monday..Saturday the weekday of date is named. The records
-// are ordered by period (stable) in the sheet; the caller's list is not touched.
+// are ordered by period (stable) in the sheet, those usableSubst refuses left out; the caller's
+// list is not touched.
 std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs);
 Error ExportSubsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
                      const std::string& path);

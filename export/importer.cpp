@@ -122,30 +122,70 @@ GroupValue parseGroup(std::string_view text) {
 
 // ---------------------------------------------------------------- get or create
 
-const std::string& ImportBook::normed(const std::string& raw) {
-  auto it = norms_.find(raw);
-  if (it == norms_.end()) it = norms_.emplace(raw, norm(raw)).first;
-  return it->second;
+namespace {
+
+// Equal keys exactly when equalFold says the texts are equal: every code point lower-cased,
+// bytes that are not UTF-8 taken as U+FFFD, as equalFold reads them.
+std::string foldKey(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    Rune r = decodeRune(s, i);
+    appendUtf8(out, lowerRune(r.cp));
+    i += static_cast<size_t>(r.len);
+  }
+  return out;
 }
 
+}  // namespace
+
+size_t ImportBook::LoadKeyHash::operator()(const LoadKey& k) const {
+  uint64_t h = uint64_t(uint32_t(k.cls)) * 0x9E3779B97F4A7C15ull;
+  h ^= uint64_t(uint32_t(k.subject)) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= uint64_t(uint32_t(k.group)) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+  return static_cast<size_t>(h);
+}
+
+void ImportBook::indexClass(const ClassP& c) { classes_.emplace(foldKey(norm(c->Name)), c); }
+void ImportBook::indexSubject(const SubjectP& s) {
+  subjects_.emplace(norm(s->Name), s);
+  if (!s->Short.empty()) subjects_.emplace(norm(s->Short), s);
+}
+void ImportBook::indexTeacher(const TeacherP& t) {
+  std::string name = norm(t->Name);
+  Surname& sn = surnames_[std::string(firstWord(name))];
+  if (sn.hits++ == 0) sn.first = t;
+  teachers_.emplace(std::move(name), t);
+  teachers_.emplace(norm(t->Short), t);
+}
+void ImportBook::indexRoom(const RoomP& r) { rooms_.emplace(norm(r->Name), r); }
+void ImportBook::indexLoad(const LoadP& l) { loads_[LoadKey{l->Class, l->Subject, l->Group}].push_back(l); }
+
+// Builds an index over a list once; emplace keeps the first record of each key.
+#define KEL_INDEX_ONCE(flag, list, add) \
+  if (!flag) {                          \
+    flag = true;                        \
+    for (auto& x : p_.list)             \
+      if (x) add(x);                    \
+  }
+
 ClassP ImportBook::classByName(std::string_view name) {
-  std::string want = norm(name);
-  for (auto& c : p_.Classes)
-    if (c && equalFold(normed(c->Name), want)) return c;
+  KEL_INDEX_ONCE(classesIndexed_, Classes, indexClass)
+  if (auto it = classes_.find(foldKey(norm(name))); it != classes_.end()) return it->second;
   auto c = std::make_shared<Class>();
   c->ID = p_.NewID();
   c->Name = std::string(name);
   c->MaxPerDay = p_.Periods;
   c->Busy = freeWeek();
   p_.Classes.push_back(c);
+  indexClass(c);
   r_.NewClasses++;
   return c;
 }
 
 SubjectP ImportBook::subjectByName(std::string_view name, std::string_view shortName) {
-  std::string want = norm(name);
-  for (auto& s : p_.Subjects)
-    if (s && (normed(s->Name) == want || (!s->Short.empty() && normed(s->Short) == want))) return s;
+  KEL_INDEX_ONCE(subjectsIndexed_, Subjects, indexSubject)
+  if (auto it = subjects_.find(norm(name)); it != subjects_.end()) return it->second;
   auto s = std::make_shared<Subject>();
   s->ID = p_.NewID();
   s->Name = std::string(name);
@@ -154,22 +194,16 @@ SubjectP ImportBook::subjectByName(std::string_view name, std::string_view short
   s->MaxPerDay = 1;
   s->Color = static_cast<int32_t>(p_.Subjects.size() % 12);
   p_.Subjects.push_back(s);
+  indexSubject(s);
   r_.NewSubjects++;
   return s;
 }
 
 TeacherP ImportBook::teacherByName(std::string_view name, int32_t rate) {
+  KEL_INDEX_ONCE(teachersIndexed_, Teachers, indexTeacher)
   std::string want = norm(name);
-  for (auto& t : p_.Teachers)
-    if (t && (normed(t->Name) == want || normed(t->Short) == want)) return t;
-  TeacherP bySurname;
-  int hits = 0;
-  for (auto& t : p_.Teachers)
-    if (t && firstWord(normed(t->Name)) == want) {
-      bySurname = t;
-      hits++;
-    }
-  if (hits == 1) return bySurname;
+  if (auto it = teachers_.find(want); it != teachers_.end()) return it->second;
+  if (auto it = surnames_.find(want); it != surnames_.end() && it->second.hits == 1) return it->second.first;
   auto t = std::make_shared<Teacher>();
   t->ID = p_.NewID();
   t->Name = joinWords(name);
@@ -178,22 +212,38 @@ TeacherP ImportBook::teacherByName(std::string_view name, int32_t rate) {
   t->MaxPerDay = p_.Periods;
   t->Busy = freeWeek();
   p_.Teachers.push_back(t);
+  indexTeacher(t);
   r_.NewTeachers++;
   return t;
 }
 
 RoomP ImportBook::roomByName(std::string_view name) {
-  std::string want = norm(name);
-  for (auto& r : p_.Rooms)
-    if (r && normed(r->Name) == want) return r;
+  KEL_INDEX_ONCE(roomsIndexed_, Rooms, indexRoom)
+  if (auto it = rooms_.find(norm(name)); it != rooms_.end()) return it->second;
   auto r = std::make_shared<Room>();
   r->ID = p_.NewID();
   r->Name = std::string(name);
   r->Capacity = 1;
   p_.Rooms.push_back(r);
+  indexRoom(r);
   r_.NewRooms++;
   return r;
 }
+
+LoadP ImportBook::loadFor(int32_t cls, int32_t subject, int32_t group, int32_t tid) {
+  KEL_INDEX_ONCE(loadsIndexed_, Loads, indexLoad)
+  auto it = loads_.find(LoadKey{cls, subject, group});
+  if (it == loads_.end()) return nullptr;
+  for (auto& l : it->second)
+    if (l->Teacher == tid || l->Teacher == 0 || tid == 0) return l;
+  return nullptr;
+}
+
+void ImportBook::addLoad(const LoadP& l) {
+  if (loadsIndexed_) indexLoad(l);  // else the index, once built, takes it from the list
+}
+
+#undef KEL_INDEX_ONCE
 
 // ---------------------------------------------------------------- the import
 
@@ -220,9 +270,7 @@ std::string loadRow(Project& p, ImportBook& book, ImportResult& r, const ImportC
   std::string room = cell(row, c.room);
   int32_t rid = room.empty() ? 0 : book.roomByName(room)->ID;
 
-  for (auto& l : p.Loads) {
-    if (!l || l->Class != k->ID || l->Subject != s->ID || l->Group != g.group) continue;
-    if (!(l->Teacher == tid || l->Teacher == 0 || tid == 0)) continue;
+  if (LoadP l = book.loadFor(k->ID, s->ID, g.group, tid)) {
     l->Hours = h.hours;
     if (tid) l->Teacher = tid;
     if (rid) l->Room = rid;
@@ -239,6 +287,7 @@ std::string loadRow(Project& p, ImportBook& book, ImportResult& r, const ImportC
   l->Group = g.group;
   l->GroupsOf = g.groups;
   p.Loads.push_back(l);
+  book.addLoad(l);
   r.NewLoads++;
   return {};
 }

@@ -81,7 +81,10 @@ struct GroupValue {
 GroupValue parseGroup(std::string_view s);
 
 // The get-or-create operations of one import: each finds the first matching record or
-// appends a new one with the import's defaults, counting it in the result.
+// appends a new one with the import's defaults, counting it in the result. The lookups go
+// through hash indexes of the project's lists, built on first use and kept up to date with
+// what the import appends (the import changes no names), so a large table costs no more per
+// row than a small one.
 class ImportBook {
  public:
   ImportBook(Project& p, ImportResult& r) : p_(p), r_(r) {}
@@ -89,13 +92,39 @@ class ImportBook {
   SubjectP subjectByName(std::string_view name, std::string_view shortName);
   TeacherP teacherByName(std::string_view name, int32_t rate);
   RoomP roomByName(std::string_view name);
+  // The first load of the class, subject and group whose teacher is tid, or none, or any when
+  // tid is 0; null when there is none.
+  LoadP loadFor(int32_t cls, int32_t subject, int32_t group, int32_t tid);
+  // A load the import appended to the project's list.
+  void addLoad(const LoadP& l);
 
  private:
-  // norm of a record's name, remembered: every row compares against every record
-  const std::string& normed(const std::string& raw);
+  struct Surname {
+    TeacherP first;
+    int hits = 0;
+  };
+  struct LoadKey {
+    int32_t cls, subject, group;
+    bool operator==(const LoadKey&) const = default;
+  };
+  struct LoadKeyHash {
+    size_t operator()(const LoadKey& k) const;
+  };
+  void indexClass(const ClassP& c);
+  void indexSubject(const SubjectP& s);
+  void indexTeacher(const TeacherP& t);
+  void indexRoom(const RoomP& r);
+  void indexLoad(const LoadP& l);
   Project& p_;
   ImportResult& r_;
-  std::unordered_map<std::string, std::string> norms_;
+  bool classesIndexed_ = false, subjectsIndexed_ = false, teachersIndexed_ = false, roomsIndexed_ = false,
+       loadsIndexed_ = false;
+  std::unordered_map<std::string, ClassP> classes_;      // by folded normal name
+  std::unordered_map<std::string, SubjectP> subjects_;   // by normal name and short name
+  std::unordered_map<std::string, TeacherP> teachers_;   // by normal name and short name
+  std::unordered_map<std::string, Surname> surnames_;    // by the normal name's first word
+  std::unordered_map<std::string, RoomP> rooms_;         // by normal name
+  std::unordered_map<LoadKey, std::vector<LoadP>, LoadKeyHash> loads_;
 };
 
 }  // namespace kel

@@ -232,7 +232,7 @@ std::string subReportHTML(const Project& p, const SubReport& r) {
 }
 
 Error ExportSubReportHTML(const Project& p, const SubReport& r, const std::string& path) {
-  return writeFile(path, subReportHTML(p, r));
+  return writeFileAtomic(path, subReportHTML(p, r));
 }
 
 namespace {

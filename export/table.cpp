@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "export/cp1251.h"
+#include "export/xlsx.h"
 #include "model/text.h"
 
 namespace kel {
@@ -28,6 +29,15 @@ const char* const kSharedStrings = "xl/sharedStrings.xml";
 const char* const kDefaultSheet = "xl/worksheets/sheet1.xml";
 const char* const kRelNS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr char kNsSep = '\x01';
+
+// A cell's text without the characters no name may hold: C0 controls but tab and line
+// breaks, U+FFFE and U+FFFF, as the exports drop them.
+std::string cleanCell(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  appendCleanText(out, s, [](std::string&, char) { return false; });
+  return out;
+}
 
 // ---------------------------------------------------------------- delimited text
 
@@ -88,11 +98,11 @@ TableRead parseDelimited(std::string_view s, char delim) {
             i++;
           }
         }
-        rec.push_back(std::move(f));
+        rec.push_back(cleanCell(f));
       } else {
         size_t st = i;
         while (i < n && s[i] != delim && s[i] != '\n' && s[i] != '\r') i++;
-        rec.emplace_back(s.substr(st, i - st));
+        rec.push_back(cleanCell(s.substr(st, i - st)));
         if (i < n && s[i] == delim) {
           i++;
           more = true;
@@ -347,7 +357,12 @@ class SheetPart : public XmlWalk {
   int open(int parent, std::string_view n, const char** atts) override {
     switch (parent) {
       case -1: return kRoot;
-      case kRoot: return n == "sheetData" ? kData : 0;
+      case kRoot:
+        if (n == "sheetData") return kData;
+        return n == "mergeCells" ? kMerges : 0;
+      case kMerges:
+        if (n == "mergeCell") openMerge(atts);
+        return 0;
       case kData: return n == "row" ? openRow(atts) : 0;
       case kRow: return n == "c" ? openCell(atts) : 0;
       case kCell:
@@ -369,7 +384,72 @@ class SheetPart : public XmlWalk {
   }
 
  private:
-  enum { kRoot = 1, kData, kRow, kCell, kV, kIs };  // kIs .. kIs + 3: the inline string
+  enum { kRoot = 1, kData, kRow, kCell, kMerges, kV, kIs };  // kIs .. kIs + 3: the inline string
+
+ public:
+  // A merged range shows its first cell's value in all of its cells: rows beneath a class
+  // written once beside its subjects read as if the class stood in each. False when the
+  // copies would pass what a table may hold.
+  bool spreadMerges() {
+    size_t budget = kTableMaxCells;
+    for (const Merge& m : merges_) {
+      std::string value;
+      if (m.r0 < table.size() && m.c0 < table[m.r0].size()) value = table[m.r0][m.c0];
+      for (size_t r = m.r0; r <= m.r1; r++) {
+        if (value.empty() && r >= table.size()) break;
+        for (size_t c = m.c0; c <= m.c1; c++) {
+          if (r == m.r0 && c == m.c0) continue;
+          if (budget-- == 0) return false;
+          if (value.empty()) {
+            if (c < table[r].size()) table[r][c].clear();
+            continue;
+          }
+          text_ += value.size();
+          if (text_ > kTableLimit) return false;
+          if (table.size() <= r) table.resize(r + 1);
+          if (table[r].size() <= c) table[r].resize(c + 1);
+          table[r][c] = value;
+        }
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Merge {
+    size_t r0, c0, r1, c1;
+  };
+  static constexpr size_t kMaxMerges = 100000;
+  // "B3" as zero-based row and column; false when it is not a cell reference.
+  static bool cellRef(std::string_view s, int64_t& row, int& col) {
+    size_t k = 0;
+    while (k < s.size() && ((s[k] >= 'A' && s[k] <= 'Z') || (s[k] >= 'a' && s[k] <= 'z'))) k++;
+    int32_t r;
+    if (k == 0 || !parseInt32(s.substr(k), r) || r < 1 || s[k] == '+' || s[k] == '-') return false;
+    row = int64_t(r) - 1;
+    col = colIndex(s);
+    return true;
+  }
+  void openMerge(const char** atts) {
+    const char* ref = attr(atts, "ref");
+    if (!ref) return;
+    std::string_view v = trimSpace(ref);
+    size_t colon = v.find(':');
+    if (colon == std::string_view::npos) return;
+    int64_t ra, rb;
+    int ca, cb;
+    if (!cellRef(v.substr(0, colon), ra, ca) || !cellRef(v.substr(colon + 1), rb, cb)) return;
+    if (ra > rb) std::swap(ra, rb);
+    if (ca > cb) std::swap(ca, cb);
+    if (ra > kSheetMaxRow || ca > kSheetMaxCol) return;
+    merges_.push_back({size_t(ra), size_t(ca), size_t(std::min<int64_t>(rb, kSheetMaxRow)),
+                       size_t(std::min(cb, kSheetMaxCol))});
+    if (merges_.size() > kMaxMerges) {
+      tooMuch = true;
+      fail();
+    }
+  }
+  std::vector<Merge> merges_;
 
   int openRow(const char** atts) {
     int64_t index = -1;
@@ -418,6 +498,7 @@ class SheetPart : public XmlWalk {
     } else {
       text = v_;
     }
+    text = cleanCell(text);
     text_ += text.size();
     if (text_ > kTableLimit) {
       tooMuch = true;
@@ -458,6 +539,7 @@ TableRead readBook(ZipReader& zip) {
   if (!sheet.err.empty()) return {{}, kTableNoSheet};
   SheetPart part(ss);
   if (!part.parse(sheet.bytes)) return {{}, part.tooMuch ? kTableTooMuch : kTableBadSheet};
+  if (!part.spreadMerges()) return {{}, kTableTooMuch};
   return {std::move(part.table), {}};
 }
 

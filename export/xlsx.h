@@ -69,7 +69,7 @@ struct XlsxBytes {
 };
 XlsxBytes packXLSX(const std::vector<xSheet>& sheets);
 
-// Builds the package and writes it to path+".tmp", which then replaces path; a failure
+// Builds the package and writes it to tempPathFor(path), which then replaces path; a failure
 // leaves an earlier file at path as it was.
 Error writeXLSX(const std::string& path, const std::vector<xSheet>& sheets);
 

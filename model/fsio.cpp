@@ -80,16 +80,20 @@ Error syncAndClose(FILE* f, const std::string& path) {
   return ok ? Error() : errnoText("write", path, e);
 }
 
-Error writeWhole(const std::string& path, std::string_view data, bool sync) {
+// Writes data to path; errors name shown (the user's own file when path is a temporary one).
+// opened tells whether path was created or truncated, i.e. whether it is ours to remove.
+Error writeWhole(const std::string& path, std::string_view data, bool sync, const std::string& shown,
+                 bool* opened = nullptr) {
   FILE* f = openFile(path, KEL_MODE("wb"));
-  if (!f) return errnoText("open", path, errno);
+  if (!f) return errnoText("open", shown, errno);
+  if (opened) *opened = true;
   if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size()) {
     int e = errno;
     std::fclose(f);
-    return errnoText("write", path, e);
+    return errnoText("write", shown, e);
   }
-  if (sync) return syncAndClose(f, path);
-  if (std::fclose(f) != 0) return errnoText("write", path, errno);
+  if (sync) return syncAndClose(f, shown);
+  if (std::fclose(f) != 0) return errnoText("write", shown, errno);
   return {};
 }
 
@@ -97,11 +101,20 @@ Error writeWhole(const std::string& path, std::string_view data, bool sync) {
 
 LimitedFile readFileLimited(const std::string& path, size_t limit) {
   LimitedFile r;
+  // a file already larger than the limit is refused before anything is read
+  std::error_code ec;
+  uintmax_t known = std::filesystem::file_size(fsPath(path), ec);
+  if (!ec && known > limit) {
+    r.tooLarge = true;
+    r.err = "too large";
+    return r;
+  }
   FILE* f = openFile(path, KEL_MODE("rb"));
   if (!f) {
     r.err = errnoText("open", path, errno);
     return r;
   }
+  if (!ec) r.data.reserve(static_cast<size_t>(known));
   char buf[65536];
   for (;;) {
     size_t n = std::fread(buf, 1, sizeof buf, f);
@@ -128,22 +141,44 @@ FileData readFile(const std::string& path) {
   return {std::move(l.data), std::move(l.err)};
 }
 
+std::string tempPathFor(const std::string& path) {
+  size_t cut = path.find_last_of(
+#ifdef _WIN32
+      "/\\:"
+#else
+      "/"
+#endif
+  );
+  size_t start = cut == std::string::npos ? 0 : cut + 1;
+  std::string_view name = std::string_view(path).substr(start);
+  std::string tmp = path.substr(0, start);
+  if (name.empty()) return tmp + "~$";
+  size_t first = static_cast<size_t>(decodeRune(name, 0).len);
+  if (first >= name.size()) return tmp + (name == "~" ? "$" : "~");
+  size_t second = first + static_cast<size_t>(decodeRune(name, first).len);
+  // a name that already has the prefix gets another, so that the two never coincide
+  tmp += startsWith(name, "~$") ? "~#" : "~$";
+  tmp += name.substr(second);
+  return tmp;
+}
+
 Error writeFileAtomic(const std::string& path, std::string_view data) {
-  std::string tmp = path + ".tmp";
-  Error e = writeWhole(tmp, data, true);
+  std::string tmp = tempPathFor(path);
+  bool ours = false;
+  Error e = writeWhole(tmp, data, true, path, &ours);
   if (!e.empty()) {
-    removeFile(tmp);
+    if (ours) removeFile(tmp);  // never what stood there before (a folder, say)
     return e;
   }
 #ifdef _WIN32
   if (!MoveFileExW(widen(tmp).c_str(), widen(path).c_str(), 0x1 /*REPLACE_EXISTING*/ | 0x8 /*WRITE_THROUGH*/)) {
-    std::string msg = "rename " + tmp + " " + path + ": " + winError(GetLastError());
+    std::string msg = "replace " + path + ": " + winError(GetLastError());
     removeFile(tmp);
     return msg;
   }
 #else
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string msg = errnoText("rename", tmp, errno);
+    std::string msg = errnoText("replace", path, errno);
     removeFile(tmp);
     return msg;
   }
@@ -151,7 +186,7 @@ Error writeFileAtomic(const std::string& path, std::string_view data) {
   return {};
 }
 
-Error writeFile(const std::string& path, std::string_view data) { return writeWhole(path, data, false); }
+Error writeFile(const std::string& path, std::string_view data) { return writeWhole(path, data, false, path); }
 
 Error appendFile(const std::string& path, std::string_view data) {
   FILE* f = openFile(path, KEL_MODE("ab"));

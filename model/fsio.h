@@ -23,8 +23,13 @@ struct LimitedFile {
 };
 LimitedFile readFileLimited(const std::string& path, size_t limit);
 
-// Writes path+".tmp", flushes it to disk and replaces path atomically. On failure the old file
-// is intact and the temporary file is removed.
+// The temporary file an atomic write of path goes through: in the same folder, and its name
+// never longer than path's (a name at the length limit can still be saved): "~$" in place of
+// the name's first two characters, as office programs name their owner files.
+std::string tempPathFor(const std::string& path);
+// Writes tempPathFor(path), flushes it to disk and replaces path atomically. On failure the old
+// file is intact, the temporary file is removed (only when this write made it) and the error
+// names path.
 Error writeFileAtomic(const std::string& path, std::string_view data);
 // Creates or truncates path and writes data (no temporary file).
 Error writeFile(const std::string& path, std::string_view data);

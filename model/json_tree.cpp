@@ -1,6 +1,9 @@
 #include "model/json_tree.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "model/text.h"
@@ -27,6 +30,41 @@ int escapedUnit(std::string_view s, size_t i) {
   return v;
 }
 
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// A JSON number, exactly as the grammar has it.
+bool jsonNumber(std::string_view t) {
+  size_t i = 0, n = t.size();
+  if (i < n && t[i] == '-') i++;
+  if (i == n) return false;
+  if (t[i] == '0') {
+    i++;
+  } else if (digit(t[i])) {
+    while (i < n && digit(t[i])) i++;
+  } else {
+    return false;
+  }
+  if (i < n && t[i] == '.') {
+    if (++i == n || !digit(t[i])) return false;
+    while (i < n && digit(t[i])) i++;
+  }
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    if (++i < n && (t[i] == '+' || t[i] == '-')) i++;
+    if (i == n || !digit(t[i])) return false;
+    while (i < n && digit(t[i])) i++;
+  }
+  return i == n;
+}
+
+// A number beyond the range of a double (1e400) would stop the parser; it becomes the largest
+// power of ten of its sign, still a number that no integer field takes.
+bool beyondDouble(std::string_view t) {
+  if (t.size() < 300 && t.find_first_of("eE") == std::string_view::npos) return false;
+  if (!jsonNumber(t)) return false;
+  std::string z(t);
+  return std::isinf(std::strtod(z.c_str(), nullptr));
+}
+
 // Makes the text acceptable to a strict parser without changing what a lenient one would
 // read: bad UTF-8 and unpaired surrogate escapes inside strings become U+FFFD. Also measures
 // the nesting depth outside strings.
@@ -40,6 +78,19 @@ std::string prepare(std::string_view in, int& depth) {
   for (size_t i = 0; i < s.size(); i++) {
     char c = s[i];
     if (!inStr) {
+      if (c == '-' || digit(c)) {
+        size_t e = i;
+        while (e < s.size() && (digit(s[e]) || s[e] == '-' || s[e] == '+' || s[e] == '.' || s[e] == 'e' ||
+                                s[e] == 'E'))
+          e++;
+        std::string_view t = std::string_view(s).substr(i, e - i);
+        if (beyondDouble(t))
+          out += t[0] == '-' ? "-1e308" : "1e308";
+        else
+          out += t;
+        i = e - 1;
+        continue;
+      }
       if (c == '"') inStr = true;
       else if (c == '[' || c == '{') depth = std::max(depth, ++d);
       else if (c == ']' || c == '}') d--;
@@ -190,6 +241,9 @@ bool parseJsonTree(std::string_view text, JNode& out) {
   bool ok = false;
   try {
     ok = nlohmann::json::sax_parse(prepared, &sax, nlohmann::json::input_format_t::json, true);
+  } catch (const std::bad_alloc&) {
+    out = JNode{};
+    throw;  // the caller tells running out of memory from a damaged document
   } catch (...) {
     ok = false;
   }

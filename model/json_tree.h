@@ -33,6 +33,7 @@ struct JMember {
   JNode value;
 };
 
+// Running out of memory throws std::bad_alloc.
 bool parseJsonTree(std::string_view text, JNode& out);
 
 }  // namespace kel

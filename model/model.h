@@ -276,7 +276,7 @@ struct Project {
   void DeleteRoom(int32_t id);
   void DeleteLoad(int32_t id);
 
-  // Project file: writes path+".tmp" and replaces path.
+  // Project file: writes tempPathFor(path) and replaces path.
   Error Save(const std::string& path) const;
 };
 
@@ -288,13 +288,20 @@ struct LoadResult {
   ProjectP project;  // null on failure
   Error err;
 };
+// Reads and normalises a project file. A file over kProjectFileLimit is refused before it is
+// read; running out of memory on the way gives kProjectNoMemoryText, never an exception.
 LoadResult LoadProject(const std::string& path);
+// The same over a file's whole content (a byte-order mark allowed).
+LoadResult ReadProjectBytes(std::string_view bytes);
 
 // The in-memory encoder and decoder of the project file (no Normalize in DecodeProject).
 std::string EncodeProject(const Project& p);
 LoadResult DecodeProject(std::string_view bytes);
 
+constexpr size_t kProjectFileLimit = size_t(64) << 20;
 extern const char* const kDamagedFileText;
+extern const char* const kProjectTooLargeText;
+extern const char* const kProjectNoMemoryText;
 
 List<bool> normBusy(const List<bool>& flags);
 

@@ -1,6 +1,8 @@
 // The project file: exact bytes on writing, strict types and forgiving keys on reading.
 #include <climits>
+#include <new>
 #include <span>
+#include <stdexcept>
 
 #include "model/json_tree.h"
 #include "model/jsonw.h"
@@ -10,6 +12,9 @@
 namespace kel {
 
 const char* const kDamagedFileText = "файл повреждён или не является проектом Kelmora";
+const char* const kProjectTooLargeText =
+    "файл слишком большой: проект Kelmora не бывает больше 64 МБ — возможно, это не файл расписания";
+const char* const kProjectNoMemoryText = "не хватает памяти, чтобы открыть этот файл: он слишком велик";
 
 // ---------------------------------------------------------------- writing
 
@@ -318,14 +323,29 @@ LoadResult DecodeProject(std::string_view bytes) {
   return {p, {}};
 }
 
+LoadResult ReadProjectBytes(std::string_view b) {
+  try {
+    if (b.size() > kProjectFileLimit) return {nullptr, kProjectTooLargeText};
+    if (b.substr(0, 3) == "\xEF\xBB\xBF") b.remove_prefix(3);
+    LoadResult r = DecodeProject(b);
+    if (r.project) r.project->Normalize();
+    return r;
+  } catch (const std::bad_alloc&) {
+    return {nullptr, kProjectNoMemoryText};
+  } catch (const std::length_error&) {
+    return {nullptr, kProjectNoMemoryText};
+  }
+}
+
 LoadResult LoadProject(const std::string& path) {
-  FileData f = readFile(path);
-  if (!f.err.empty()) return {nullptr, f.err};
-  std::string_view b = f.data;
-  if (b.size() > 2 && b.substr(0, 3) == "\xEF\xBB\xBF") b.remove_prefix(3);
-  LoadResult r = DecodeProject(b);
-  if (r.project) r.project->Normalize();
-  return r;
+  try {
+    LimitedFile f = readFileLimited(path, kProjectFileLimit);
+    if (f.tooLarge) return {nullptr, kProjectTooLargeText};
+    if (!f.err.empty()) return {nullptr, f.err};
+    return ReadProjectBytes(f.data);
+  } catch (const std::bad_alloc&) {
+    return {nullptr, kProjectNoMemoryText};
+  }
 }
 
 }  // namespace kel

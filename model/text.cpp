@@ -198,16 +198,22 @@ std::vector<std::string> splitFields(std::string_view s) {
   return out;
 }
 
+namespace {
+// The Cyrillic letters that come in pairs of neighbours, upper case on the even code point.
+bool evenPaired(char32_t c) {
+  return (c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F);
+}
+}  // namespace
+
 char32_t lowerRune(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c < 0x80) return c;
   if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
-  if (c >= 0x410 && c <= 0x42F) return c + 32;   // А..Я
-  if (c >= 0x400 && c <= 0x40F) return c + 80;   // Ѐ..Џ, Ё among them
-  if (c >= 0x460 && c <= 0x4FF && (c & 1) == 0) {
-    // paired Cyrillic letters (even upper, odd lower), except the few that are not
-    if (!(c >= 0x482 && c <= 0x489) && c != 0x4C0) return c + 1;
-  }
+  if (c >= 0x410 && c <= 0x42F) return c + 32;  // А..Я
+  if (c >= 0x400 && c <= 0x40F) return c + 80;  // Ѐ..Џ, Ё among them
+  if (c == 0x4C0) return 0x4CF;                 // Ӏ, whose small form stands apart
+  if (c >= 0x4C1 && c <= 0x4CE) return (c & 1) ? c + 1 : c;  // Ӂ..Ӎ: upper case on the odd one
+  if (evenPaired(c) && (c & 1) == 0) return c + 1;
   return c;
 }
 
@@ -217,9 +223,9 @@ char32_t upperRune(char32_t c) {
   if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
   if (c >= 0x430 && c <= 0x44F) return c - 32;
   if (c >= 0x450 && c <= 0x45F) return c - 80;
-  if (c >= 0x461 && c <= 0x4FF && (c & 1) == 1) {
-    if (!(c >= 0x482 && c <= 0x489)) return c - 1;
-  }
+  if (c == 0x4CF) return 0x4C0;
+  if (c >= 0x4C1 && c <= 0x4CE) return (c & 1) ? c : c - 1;
+  if (evenPaired(c) && (c & 1) == 1) return c - 1;
   return c;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/pill.h"
 #include "export/dates.h"
 #include "kit/gfx.h"
 #include "win/menu.h"
@@ -79,10 +80,6 @@ Ink weekdayLine(int day);
 // The right card's title.
 std::string rightTitle(const std::string& dateStr, int day);
 // The pill beside the title; empty text: no pill (no live records).
-struct PillLook {
-  std::string text;
-  uint32_t bg = 0, fg = 0;
-};
 PillLook substPill(const Project& p, const std::vector<SubstP>& entries);
 // The note box without records.
 std::string noteText(bool placedHours);

@@ -6,6 +6,7 @@
 #include "pages/page_info_win.h"
 #include "pages/page_load_win.h"
 #include "pages/page_subst_win.h"
+#include "pages/page_sched_win.h"
 
 namespace kel {
 
@@ -21,6 +22,7 @@ PageList makePages() {
   pages[pageLoad] = std::make_unique<LoadPage>();
   pages[pageAbout] = std::make_unique<AboutPage>();
   pages[pageSubst] = std::make_unique<SubstPage>();
+  pages[pageSchedule] = std::make_unique<SchedPage>();
   return pages;
 }
 

@@ -198,7 +198,7 @@ void startUp(const std::vector<std::string>& args, const PageMaker& makePages) {
   for (const char* name : tabNames) widths.push_back(textWidth(nullptr, fontBold, name));
   app.tabX = calcTabs(widths, dpi);
 
-  app.openAtStart(args);
+  safeCall([&] { app.openAtStart(args); });  // a bad last project must not end the start
   app.showFirstPage();
   ::ShowWindow(app.hwnd, pl.maximise ? SW_MAXIMIZE : SW_SHOWNORMAL);
   ::UpdateWindow(app.hwnd);

@@ -59,6 +59,8 @@ ConfigFile configFileIn(const std::string& dir, const std::string& appDataEnv) {
   return f;
 }
 
+std::string badConfigPath(const ConfigFile& file) { return file.path + ".bad"; }
+
 Config loadConfig(FileSys& fs, ConfigFile& file) {
   file.readOnly = false;
   if (!fs.exists(file.path) && !file.legacyPath.empty()) {
@@ -71,8 +73,8 @@ Config loadConfig(FileSys& fs, ConfigFile& file) {
     Config read = c;
     if (d.err.empty() && decodeConfig(d.data, read))
       c = read;
-    else
-      file.readOnly = true;
+    else if (!d.err.empty() || !fs.writeAtomic(badConfigPath(file), d.data).empty())
+      file.readOnly = true;  // what cannot be kept aside is never overwritten
   }
   if (!c.Orange) {
     c.Theme = themeDefault;

@@ -35,10 +35,14 @@ void rememberIn(Config& c, const std::string& path);
 struct ConfigFile {
   std::string path;        // .../Vintrel/Kelmora/config.json
   std::string legacyPath;  // .../Halvick/Kelmora/config.json, empty when there is none
-  // Set when config.json exists but could not be read or parsed: it is then never
-  // overwritten, so its contents survive for the next run.
+  // Set when config.json exists but could not be read, or could not be parsed and not be
+  // kept aside either: it is then never overwritten, so its contents survive.
   bool readOnly = false;
 };
+
+// Where a config.json that cannot be parsed is kept (config.json.bad, replacing an older one)
+// before the settings are written anew.
+std::string badConfigPath(const ConfigFile& file);
 
 // The settings file in the per-user folder dir, and the older one under the APPDATA value
 // (none when it is empty).

@@ -1,5 +1,7 @@
 #include "shell/filesys.h"
 
+#include <new>
+
 namespace kel {
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 class RealFileSys final : public FileSys {
  public:
   FileData read(const std::string& path) override { return readFile(path); }
+  LimitedFile readLimited(const std::string& path, size_t limit) override { return readFileLimited(path, limit); }
   Error writeAtomic(const std::string& path, std::string_view data) override { return writeFileAtomic(path, data); }
   bool exists(const std::string& path) override { return fileExists(path) || dirExists(path); }
   Error makeDirs(const std::string& path) override { return kel::makeDirs(path); }
@@ -23,14 +26,26 @@ Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path) {
   return fs.writeAtomic(path, EncodeProject(p));
 }
 
+LimitedFile FileSys::readLimited(const std::string& path, size_t limit) {
+  FileData d = read(path);
+  LimitedFile f{std::move(d.data), std::move(d.err)};
+  if (f.data.size() > limit) {
+    f.data.clear();
+    f.tooLarge = true;
+    f.err = "too large";
+  }
+  return f;
+}
+
 LoadResult loadProjectFile(FileSys& fs, const std::string& path) {
-  FileData f = fs.read(path);
-  if (!f.err.empty()) return {nullptr, f.err};
-  std::string_view b = f.data;
-  if (b.substr(0, 3) == "\xEF\xBB\xBF") b.remove_prefix(3);
-  LoadResult r = DecodeProject(b);
-  if (r.project) r.project->Normalize();
-  return r;
+  try {
+    LimitedFile f = fs.readLimited(path, kProjectFileLimit);
+    if (f.tooLarge) return {nullptr, kProjectTooLargeText};
+    if (!f.err.empty()) return {nullptr, f.err};
+    return ReadProjectBytes(f.data);
+  } catch (const std::bad_alloc&) {
+    return {nullptr, kProjectNoMemoryText};
+  }
 }
 
 }  // namespace kel

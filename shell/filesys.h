@@ -13,7 +13,9 @@ class FileSys {
  public:
   virtual ~FileSys() = default;
   virtual FileData read(const std::string& path) = 0;
-  // Writes path+".tmp" and replaces path with it.
+  // At most limit bytes: a larger file gives tooLarge (the real one refuses it before reading).
+  virtual LimitedFile readLimited(const std::string& path, size_t limit);
+  // Writes tempPathFor(path) and replaces path with it.
   virtual Error writeAtomic(const std::string& path, std::string_view data) = 0;
   // A file or a folder of that name.
   virtual bool exists(const std::string& path) = 0;
@@ -24,7 +26,7 @@ class FileSys {
 FileSys& realFileSys();
 
 // The project file through a FileSys: the same bytes as Project::Save, the same reading as
-// LoadProject (byte-order mark allowed, normalised on success).
+// LoadProject (byte-order mark allowed, normalised on success, the same size limit and texts).
 Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path);
 LoadResult loadProjectFile(FileSys& fs, const std::string& path);
 

@@ -11,9 +11,13 @@ WinPlacement mainPlacement(int screenW, int screenH, int dpi) {
   WinPlacement p;
   p.w = static_cast<int>(std::min<int64_t>(int64_t(screenW) * 95 / 100, scaled(1280, dpi)));
   p.h = static_cast<int>(std::min<int64_t>(int64_t(screenH) * 90 / 100, scaled(800, dpi)));
-  p.x = (screenW - p.w) / 2;
-  p.y = std::max(0, (screenH - p.h) / 3);
   p.maximise = p.w < scaled(1200, dpi) || p.h < scaled(720, dpi);
+  // the window can be no smaller than its minimum size, so it is centred with that size
+  MinSize m = minTrackSize(screenW, screenH, dpi);
+  p.w = std::max(p.w, m.w);
+  p.h = std::max(p.h, m.h);
+  p.x = std::max(0, (screenW - p.w) / 2);
+  p.y = std::max(0, (screenH - p.h) / 3);
   return p;
 }
 

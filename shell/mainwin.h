@@ -31,8 +31,8 @@ constexpr int tabH(int dpi) { return scaled(40, dpi); }
 constexpr int segH(int dpi) { return scaled(54, dpi); }
 
 // The main window at start-up: 95 % of the screen width (at most S(1280)), 90 % of its height
-// (at most S(800)), centred across, its top at a third of the room left; maximised when that
-// is smaller than S(1200) × S(720).
+// (at most S(800)), maximised when that is smaller than S(1200) × S(720); then raised to the
+// minimum size, centred across with that size, its top at a third of the room left.
 struct WinPlacement {
   int x = 0, y = 0, w = 0, h = 0;
   bool maximise = false;

@@ -18,14 +18,23 @@ SolveCore::~SolveCore() {
 SolverP SolveCore::solver() {
   if (!sv || svVer != dataVer) {
     proj->SyncLessons();
-    sv = NewSolver(proj);
+    if (SolverTablesTooLarge(*proj)) {
+      // the pages get a solver of an empty school with the same week; it never writes back
+      auto blank = std::make_shared<Project>();
+      blank->Days = proj->Days;
+      blank->Periods = proj->Periods;
+      blank->DayPer = proj->DayPer;
+      sv = NewSolver(blank);
+    } else {
+      sv = NewSolver(proj);
+    }
     svVer = dataVer;
   }
   return sv;
 }
 
 void SolveCore::commitSolver() {
-  if (!sv) return;
+  if (!sv || sv->P != proj) return;
   proj->Lessons = sv->Lessons();
   scheduleChanged();
 }
@@ -33,6 +42,10 @@ void SolveCore::commitSolver() {
 void SolveCore::startSolve(bool fresh) {
   if (solving) return;
   proj->SyncLessons();
+  if (SolverTablesTooLarge(*proj)) {
+    sysMsgBox(kSolverTooLargeText, BoxStyle::Error);
+    return;
+  }
   SolverP s = NewSolver(proj);
   if (s->U.empty()) {
     sysMsgBox(kNoLoadWarning, BoxStyle::Warning);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "solver/solver.h"
+#include "solver/weights.h"
 
 namespace kel {
 
@@ -92,7 +93,7 @@ std::string Solver::CheckInvariants() const {
   if (unpl != unplHours) pr.add("unplHours ", unplHours, " want ", unpl);
 
   std::vector<int64_t> cDayW(size_t(nc) * D), tDayW(size_t(nt) * D), cMaskW(size_t(nc) * D),
-      cWMaskW(size_t(nc) * D), tMaskW(size_t(nt) * D), cSubW(size_t(nc) * D), cMultiW(size_t(nc) * D);
+      cWMaskW(size_t(nc) * D), tMaskW(size_t(nt) * D), cSubW(size_t(nc) * D);
   for (int c = 0; c < nc; c++)
     for (int d = 0; d < D; d++)
       for (int p = 0; p < NP; p++) {
@@ -116,7 +117,6 @@ std::string Solver::CheckInvariants() const {
       for (int d = 0; d < D; d++) {
         const int64_t n = csDayW[(size_t(c) * ns + clsSubj[size_t(c)][k]) * D + d];
         if (n > 0) cSubW[size_t(c) * D + d] |= int64_t(1) << k;
-        if (n > 1) cMultiW[size_t(c) * D + d] |= int64_t(1) << k;
       }
   }
   compare(pr, "cDay", cDay, cDayW);
@@ -125,12 +125,11 @@ std::string Solver::CheckInvariants() const {
   compare(pr, "cWMask", cWMask, cWMaskW);
   compare(pr, "tMask", tMask, tMaskW);
   {
-    std::vector<int64_t> have(cSubMask.begin(), cSubMask.end()), multi(cMulti.begin(), cMulti.end());
+    std::vector<int64_t> have(cSubMask.begin(), cSubMask.end());
     for (int c = 0; c < nc; c++)
       if (cWide[size_t(c)])
-        for (int d = 0; d < D; d++) have[size_t(c) * D + d] = multi[size_t(c) * D + d] = 0;
+        for (int d = 0; d < D; d++) have[size_t(c) * D + d] = 0;
     compare(pr, "cSubMask", have, cSubW);
-    compare(pr, "cMulti", multi, cMultiW);
   }
 
   auto lists = [&](const char* name, const SlotLists& sl, std::vector<std::vector<int32_t>>& want) {
@@ -179,7 +178,7 @@ std::string Solver::CheckInvariants() const {
   }
 
   // The day costs the long way: every period, every list, every subject.
-  double total = 4000.0 * double(unplHours + lostHours);
+  double total = kCostUnplacedHour * double(unplHours + lostHours);
   for (int c = 0; c < nc; c++)
     for (int d = 0; d < D; d++) {
       int n = 0, first = -1, last = -1;
@@ -189,10 +188,10 @@ std::string Solver::CheckInvariants() const {
           if (first < 0) first = k;
           last = k;
         }
-      double cost = 8 * std::abs(n - cAvgCnt[size_t(c)]);
+      double cost = kCostUnevenDay * std::abs(n - cAvgCnt[size_t(c)]);
       if (n > 0) {
-        cost += 90.0 * (last - first - n + 1);
-        if (first > cStart[size_t(c)]) cost += 25.0 * (first - cStart[size_t(c)]);
+        cost += double(kCostClassGap) * (last - first - n + 1);
+        if (first > cStart[size_t(c)]) cost += double(kCostLateStart) * (first - cStart[size_t(c)]);
         for (int k = first; k <= last; k++) {
           const size_t ci = size_t(c) * SL + d * NP + k;
           if (cAllW[ci] == 0 || cWholeW[ci] > 0) continue;
@@ -203,10 +202,10 @@ std::string Solver::CheckInvariants() const {
             if (std::find(groups.begin(), groups.end(), U[size_t(j)].g) == groups.end())
               groups.push_back(U[size_t(j)].g);
           }
-          if (int(groups.size()) < m) cost += 12.0 * (m - int(groups.size()));
+          if (int(groups.size()) < m) cost += double(kCostIdleGroup) * (m - int(groups.size()));
         }
       }
-      cost += 1.6 * std::abs(double(cDiffW[size_t(c) * D + d]) / 840.0 - cTarget[size_t(c) * D + d]);
+      cost += kCostDifficulty * std::abs(double(cDiffW[size_t(c) * D + d]) / 840.0 - cTarget[size_t(c) * D + d]);
       for (int s : clsSubj[size_t(c)]) {
         if (csDayW[(size_t(c) * ns + s) * D + d] <= 1 || n == 0) continue;
         bool any = false;
@@ -219,7 +218,7 @@ std::string Solver::CheckInvariants() const {
             if (pick < 0 || o.ln > U[size_t(pick)].ln || (o.ln == U[size_t(pick)].ln && j < pick)) pick = j;
           }
           if (pick < 0) continue;
-          if (any) cost += (k - prevEnd <= 1) ? 2 : 14;
+          if (any) cost += (k - prevEnd <= 1) ? kCostRepeatNear : kCostRepeatFar;
           any = true;
           prevEnd = k + U[size_t(pick)].ln - 1;
         }
@@ -228,7 +227,7 @@ std::string Solver::CheckInvariants() const {
         for (int s : clsSubj[size_t(c)])
           if (csHours[size_t(c) * ns + s] <= D / 2 && csDayW[(size_t(c) * ns + s) * D + d] > 0 &&
               csDayW[(size_t(c) * ns + s) * D + d + 1] > 0)
-            cost += 5;
+            cost += kCostNextDay;
       const double fast = classDayCost(c, d);
       if (std::abs(fast - cost) > 1e-6) pr.add("classDayCost(", c, ", ", d, ") = ", fast, " want ", cost);
       total += cost;
@@ -247,12 +246,12 @@ std::string Solver::CheckInvariants() const {
       }
       const int w = n > 0 ? last - first - n + 1 : 0;
       double cost = wWin * w;
-      if (tNoGap[size_t(t)]) cost += 140.0 * w;
-      if (d == tMeth[size_t(t)]) cost += 70.0 * n;
-      cost += 45.0 * avoided;
+      if (tNoGap[size_t(t)]) cost += kCostNoGapWindow * w;
+      if (d == tMeth[size_t(t)]) cost += kCostMethodDayLesson * n;
+      cost += kCostAvoided * avoided;
       if (tAvg[size_t(t)] > 0) {
-        cost += 3 * std::abs(n - tAvg[size_t(t)]);
-        if (n == 1 && tAvg[size_t(t)] >= 2) cost += 10;
+        cost += kCostTeacherUneven * std::abs(n - tAvg[size_t(t)]);
+        if (n == 1 && tAvg[size_t(t)] >= kSingleLessonAvg) cost += kCostSingleLesson;
       }
       const double fast = teacherDayCost(t, d);
       if (std::abs(fast - cost) > 1e-6) pr.add("teacherDayCost(", t, ", ", d, ") = ", fast, " want ", cost);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "solver/bits.h"
 #include "solver/solver.h"
+#include "solver/weights.h"
 
 namespace kel {
 
@@ -17,8 +19,6 @@ struct SteadyClock final : Clock {
         .count();
   }
 };
-
-constexpr int64_t reportEveryNs = 120'000'000;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void Solver::greedy() {
     for (int d = 0; d < D; d++)
       for (int p = 0; p < NP; p++) places += structOK(i, d, p);
     double th = u.t >= 0 ? double(teacherHours[size_t(u.t)]) : 0.0;
-    cands.push_back({i, places - 6.0 * u.ln - 0.3 * th});
+    cands.push_back({i, places - kGreedyDouble * u.ln - kGreedyTeacherHours * th});
   }
   std::stable_sort(cands.begin(), cands.end(),
                    [](const Cand& a, const Cand& b) { return a.key < b.key; });
@@ -65,7 +65,7 @@ void Solver::greedy() {
         place(i, d, p);
         double after = setCost();
         unplace(i);
-        double score = after - before + 4.0 * rng.uniform();
+        double score = after - before + kGreedyNoise * rng.uniform();
         if (score < best) {
           best = score;
           bd = d;
@@ -83,57 +83,61 @@ void Solver::revert() {
     if (histLog[k].d >= 0) place(histLog[k].i, histLog[k].d, histLog[k].p);
 }
 
-bool Solver::tryMove(int i, int d, int p, double T, std::vector<int32_t>& buf) {
-  at(i);
-  return tryMoveImpl(i, d, p, T, buf, false);
-}
-
-bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf, bool cached) {
+int Solver::touchDays(int i, int d, const int32_t* blockers, int nb) {
   const unit& u = U[size_t(i)];
-  if (u.pin || (u.d == d && u.p == p)) return false;
-  if (!conflictsEx(i, d, p, buf, 2, nullptr) || buf.size() > 2) return false;
-
   cdN = tdN = 0;
   addCD(d, u.c);
   addTD(u.t, d);
-  const int od = u.d, op = u.p;
+  const int od = u.d;
   if (od >= 0) {
     addCD(od, u.c);
     addTD(u.t, od);
   }
-  const int nb = int(buf.size());
   for (int x = 0; x < nb; x++) {
-    const unit& b = U[size_t(buf[size_t(x)])];
+    const unit& b = U[size_t(blockers[x])];
     addCD(b.d, b.c);
     addTD(b.t, b.d);
   }
-  int swap = -1;
-  if (od >= 0 && nb == 1 && U[size_t(buf[0])].ln == u.ln) {
-    swap = buf[0];
-    addCD(od, U[size_t(swap)].c);
-    addTD(U[size_t(swap)].t, od);
-  }
+  if (od < 0 || nb != 1 || U[size_t(blockers[0])].ln != u.ln) return -1;
+  const unit& sw = U[size_t(blockers[0])];
+  addCD(od, sw.c);
+  addTD(sw.t, od);
+  return blockers[0];
+}
 
-  double before;
-  if (cached) {
-    before = 4000.0 * double(unplHours + lostHours);
-    for (int x = 0; x < cdN; x++) {
-      const size_t k = size_t(cdS[x]);
-      before += cdOwn[k] + double(5 * cdPairs[k]);
-    }
-    for (int x = 0; x < tdN; x++) before += tdCache[size_t(tdS[x])];
-  } else {
-    before = setCost();
-  }
+bool Solver::acceptDraw(double delta, double T, double& u01) {
+  if (delta <= 0) return true;
+  if (T <= 0) return false;
+  if (u01 < 0) u01 = rng.uniform();
+  const double x = delta / T;
+  // u01 is a multiple of 2^-32 and exp(-23) < 2^-32: above that only u01 = 0 can pass
+  return x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
+}
 
+void Solver::takeAway(int i, const int32_t* blockers, int nb) {
   histN = 0;
-  histLog[histN++] = {i, od, op};
-  for (int x = 0; x < nb; x++) {
-    const int b = buf[size_t(x)];
-    histLog[histN++] = {b, U[size_t(b)].d, U[size_t(b)].p};
-  }
-  for (int x = 0; x < nb; x++) unplace(buf[size_t(x)]);
+  histLog[histN++] = {i, U[size_t(i)].d, U[size_t(i)].p};
+  for (int x = 0; x < nb; x++) histLog[histN++] = {blockers[x], U[size_t(blockers[x])].d, U[size_t(blockers[x])].p};
+  for (int x = 0; x < nb; x++) unplace(blockers[x]);
   unplace(i);
+}
+
+bool Solver::tryMove(int i, int d, int p, double T, std::vector<int32_t>& buf) {
+  at(i);
+  return tryMoveImpl(i, d, p, T, buf);
+}
+
+bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf) {
+  const unit& u = U[size_t(i)];
+  if (u.pin || (u.d == d && u.p == p)) return false;
+  if (!conflictsEx(i, d, p, buf, kMaxBlockers, nullptr) || buf.size() > size_t(kMaxBlockers)) return false;
+  const int nb = int(buf.size());
+  const int od = u.d, op = u.p;
+  const int swap = touchDays(i, d, buf.data(), nb);
+
+  const double before = setCost();
+
+  takeAway(i, buf.data(), nb);
   if (!canPlace(i, d, p)) {
     revert();
     return false;
@@ -141,38 +145,186 @@ bool Solver::tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& bu
   place(i, d, p);
   if (swap >= 0 && canPlace(swap, od, op)) place(swap, od, op);
 
-  double after = 4000.0 * double(unplHours + lostHours);
-  for (int x = 0; x < cdN; x++) {
-    const int c = cdS[x] / D, dd = cdS[x] % D;
-    newOwn[x] = (cached && !cdDirect[x]) ? cdOwn[size_t(cdS[x])] : classDayOwn(c, dd);
-    newPairs[x] = classDayPairs(c, dd);
-    after += newOwn[x] + double(5 * newPairs[x]);
-  }
-  for (int x = 0; x < tdN; x++) {
-    newTd[x] = teacherDayCost(tdS[x] / D, tdS[x] % D);
-    after += newTd[x];
-  }
-  const double delta = after - before;
-  bool accept = delta <= 0;
-  if (!accept && T > 0) {
-    const double u01 = rng.uniform();
-    const double x = delta / T;
-    // u01 is a multiple of 2^-32 and exp(-23) < 2^-32: above that only u01 = 0 can pass
-    accept = x < 23 ? u01 < std::exp(-x) : (u01 == 0 && std::exp(-x) > 0);
-  }
-  if (!accept) {
+  const double delta = setCost() - before;
+  double u01 = -1;
+  if (!acceptDraw(delta, T, u01)) {
     revert();
     return false;
   }
   cur += delta;
-  if (cached) {
-    for (int x = 0; x < cdN; x++) {
-      cdOwn[size_t(cdS[x])] = newOwn[x];
-      cdPairs[size_t(cdS[x])] = newPairs[x];
-    }
-    for (int x = 0; x < tdN; x++) tdCache[size_t(tdS[x])] = newTd[x];
-  }
   return true;
+}
+
+bool Solver::annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf) {
+  const unit& u = U[size_t(i)];
+  if (u.pin || (u.d == d && u.p == p)) return false;
+  if (!conflictsEx(i, d, p, buf, kMaxBlockers, nullptr) || buf.size() > size_t(kMaxBlockers)) return false;
+  const int nb = int(buf.size());
+  if (!fitsAfterRemoval(i, d, p, buf.data(), nb)) {
+    shuffleRefused(buf.data(), nb, i);
+    return false;
+  }
+
+  const int od = u.d, op = u.p;
+  const int swap = touchDays(i, d, buf.data(), nb);
+
+  double before = kCostUnplacedHour * double(unplHours + lostHours);
+  for (int x = 0; x < cdN; x++) {
+    const size_t k = size_t(cdS[x]);
+    before += cdOwn[k] + double(kCostNextDay * cdPairs[k]);
+  }
+  for (int x = 0; x < tdN; x++) before += tdCache[size_t(tdS[x])];
+
+  // The move on paper: the blockers and the block taken away, the block put to its new place
+  // and the swap partner to the old one when it fits.
+  clearMv();
+  for (int x = 0; x < nb; x++) {
+    const int b = buf[size_t(x)];
+    pushMv(b, U[size_t(b)].d, U[size_t(b)].p, -1);
+  }
+  if (od >= 0) pushMv(i, od, op, -1);
+  pushMv(i, d, p, +1);
+  const bool swapped = swap >= 0 && canPlaceMv(swap, od, op, true);
+  if (swapped) pushMv(swap, od, op, +1);
+
+  // Every day cost is at least 0, so the cost after the move is at least the charge for the
+  // hours it leaves unplaced. When even that makes the step's draw unable to accept it, the
+  // draw is made and the step refused without working the move out: the draw and the verdict
+  // are those the whole sum would give.
+  int64_t unpl = unplHours;
+  for (int x = 0; x < mvN; x++) unpl -= mv[x].sign * mv[x].ln;
+  const double low = kCostUnplacedHour * double(unpl + lostHours) - before;
+  double u01 = -1;
+  if (low > 0 && T > 0) {
+    u01 = rng.uniform();
+    if (u01 != 0 && low / T >= 23) {
+      shuffleRefused(buf.data(), nb, i);
+      return false;
+    }
+  }
+
+  judgeDays();
+  double after = kCostUnplacedHour * double(unpl + lostHours);
+  for (int x = 0; x < cdN; x++) {
+    const int32_t key = cdS[x];
+    newOwn[x] = cdOwn[size_t(key)];
+    if (cdDirect[x])
+      for (int y = 0; y < cdMvN; y++)
+        if (cdMv[y].key == key) newOwn[x] = cdMv[y].own;
+    newPairs[x] = classDayPairsAfter(key / D, key % D);
+    after += newOwn[x] + double(kCostNextDay * newPairs[x]);
+  }
+  for (int x = 0; x < tdN; x++) {
+    const int32_t key = tdS[x];
+    newTd[x] = tdCache[size_t(key)];
+    for (int y = 0; y < tdMvN; y++)
+      if (tdMv[y].key == key) newTd[x] = tdMv[y].cost;
+    after += newTd[x];
+  }
+  clearMv();
+  const double delta = after - before;
+  if (!acceptDraw(delta, T, u01)) {
+    shuffleRefused(buf.data(), nb, i);
+    return false;
+  }
+
+  takeAway(i, buf.data(), nb);
+  place(i, d, p);
+  if (swapped) place(swap, od, op);
+  cur += delta;
+  for (int x = 0; x < cdN; x++) {
+    cdOwn[size_t(cdS[x])] = newOwn[x];
+    cdPairs[size_t(cdS[x])] = newPairs[x];
+  }
+  for (int x = 0; x < tdN; x++) tdCache[size_t(tdS[x])] = newTd[x];
+  return true;
+}
+
+// canPlace(i, d, p) once the blockers and the block are taken away. The blockers are all the
+// blocks in the way of the class, the teacher and the room, so only the day limits can refuse.
+bool Solver::fitsAfterRemoval(int i, int d, int p, const int32_t* blockers, int nb) const {
+  const unit& u = U[size_t(i)];
+  const size_t ck = size_t(u.c) * D + d;
+  uint32_t mask = cMask[ck];
+  int tLessons = u.t >= 0 ? tDay[size_t(u.t) * D + d] : 0;
+  int subj = sCnt[sIdx(u.c, u.g, u.s, d)];
+  const size_t base = size_t(u.c) * SL + d * NP;
+  const int ng = nb + (u.d == d ? 1 : 0);  // the block itself when it leaves the same day
+  auto gone = [&](int x) -> const unit& { return x < nb ? U[size_t(blockers[x])] : u; };
+  for (int x = 0; x < ng; x++) {
+    const unit& o = gone(x);
+    if (u.t >= 0 && o.t == u.t) tLessons -= o.ln;
+    if (o.c != u.c) continue;
+    if (o.g == u.g && o.s == u.s) subj -= o.ln;
+    if (o.g == 0) {
+      // a whole-class lesson stands alone in its periods
+      mask &= ~(((1u << o.ln) - 1) << o.p);
+      continue;
+    }
+    for (int k = o.p; k < o.p + o.ln; k++) {
+      int left = cAll[base + k];
+      for (int y = 0; y < ng; y++) {
+        const unit& q = gone(y);
+        if (q.c == u.c && k >= q.p && k < q.p + q.ln) left--;
+      }
+      if (left == 0) mask &= ~(1u << k);
+    }
+  }
+  const uint32_t cover = ((1u << u.ln) - 1) << p;
+  if (bitCount(mask | cover) > cMax[u.c]) return false;
+  if (u.t >= 0 && tLessons + u.ln > tMax[u.t]) return false;
+  return subj + u.ln <= std::max(sMax[u.s], u.ln);
+}
+
+// A judged move that is refused leaves every table as it was, except the order inside the
+// slot lists: the loop used to take the blockers and the block away (in that order) and put
+// them back (the block first), and the search's blocker order depends on the lists' order.
+// Only lists that can hold more than one block change: group lessons of a class and rooms of
+// a capacity above 1 (the new place's lists get the block and lose it again: no change).
+void Solver::shuffleRefused(const int32_t* blockers, int nb, int i) {
+  int32_t moved[3];
+  int nm = 0;
+  for (int x = 0; x < nb; x++) moved[nm++] = blockers[x];
+  moved[nm++] = i;
+  // another moved block in the same list (a class's group lessons, or a room)
+  auto shares = [&](int j, int slot, bool room) {
+    const unit& o = U[size_t(j)];
+    for (int y = 0; y < nm; y++) {
+      if (moved[y] == j) continue;
+      const unit& q = U[size_t(moved[y])];
+      const int first = q.d * NP + q.p;
+      if (q.d != o.d || slot < first || slot >= first + q.ln) continue;
+      if (room ? q.r == o.r : (q.c == o.c && q.g >= 1)) return true;
+    }
+    return false;
+  };
+  // A block that is the last entry of a list and the only moved one in it leaves the list as
+  // it was: only the other lists are taken apart and put back.
+  uint8_t keep[3][2][2] = {};
+  auto move = [&](int y, bool put) {
+    const int j = moved[y];
+    const unit& o = U[size_t(j)];
+    if (o.d < 0) return;
+    const bool group = o.g >= 1, shared = o.r >= 0 && rCap[size_t(o.r)] > 1;
+    if (!group && !shared) return;
+    for (int k = 0; k < o.ln; k++) {
+      const int slot = o.d * NP + o.p + k;
+      for (int room = 0; room < 2; room++) {
+        if (room ? !shared : !group) continue;
+        SlotLists& sl = room ? rSlot : cSlot;
+        const size_t idx = room ? size_t(o.r) * SL + slot : size_t(o.c) * SL + slot;
+        if (!put) {
+          keep[y][k][room] = sl.data(idx)[sl.len(idx) - 1] == j && !shares(j, slot, room);
+          if (!keep[y][k][room]) sl.remove(idx, j);
+        } else if (!keep[y][k][room]) {
+          sl.push(idx, j);
+        }
+      }
+    }
+  };
+  for (int y = 0; y < nm; y++) move(y, false);
+  move(nm - 1, true);
+  for (int y = 0; y < nm - 1; y++) move(y, true);
 }
 
 void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
@@ -216,33 +368,34 @@ void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
   runInfo.greedyNs = start - g0;
   if (bestUnpl == 0) runInfo.firstZeroNs = 0;
   int64_t lastReport = start;
-  double T = 45;
+  double T = kTempStart;
   int64_t counter = 0;
   std::vector<int32_t> buf;
   buf.reserve(32);
   const int32_t poolN = int32_t(pool.size());
 
   while (poolN > 0) {
+    if (probe && counter % 1000 == 0 && counter > 0) probe->at(counter, cur, best);
     counter++;
-    if ((counter & 511) == 0) {
+    if (counter % kCheckEvery == 0) {
       const int64_t now = ck.nowNs();
       const int64_t elapsed = now - start;
       if (elapsed >= limitNs) break;
       if (stop && stop->load(std::memory_order_acquire) != 0) break;
       const double frac = double(elapsed) / double(limitNs);
-      T = 45.0 * std::pow(1.0 / 300.0, frac);
-      if (reportProgress && now - lastReport > reportEveryNs) {
+      T = kTempStart * std::pow(kTempEndRatio, frac);
+      if (reportProgress && now - lastReport > kReportEveryNs) {
         lastReport = now;
         reportProgress(Progress{frac, best, bestUnpl + lostHours, 0, 0});
       }
-      if ((counter & ((int64_t(1) << 20) - 1)) == 0) cur = TotalCost();
+      if (counter % kRecostEvery == 0) cur = TotalCost();
       if (bestUnpl == 0 && runInfo.firstZeroNs < 0) runInfo.firstZeroNs = elapsed;
     }
 
     int32_t b;
     if (unplHours > 0 && rng.below(2) == 0) {
       b = -1;
-      for (int k = 0; k < 24; k++) {
+      for (int k = 0; k < kUnplacedPicks; k++) {
         const int32_t x = pool[size_t(rng.below(poolN))];
         if (U[size_t(x)].d < 0) {
           b = x;
@@ -258,7 +411,7 @@ void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
     if (cs > NP - u.ln) continue;
     const int day = rng.below(D);
     const int per = cs + rng.below(NP - u.ln - cs + 1);
-    if (!tryMoveImpl(b, day, per, T, buf, true)) continue;
+    if (!annealStep(b, day, per, T, buf)) continue;
     for (int k = 0; k < histN; k++) {
       const int32_t x = histLog[k].i;
       if (!moved[size_t(x)]) {
@@ -266,7 +419,7 @@ void Solver::Run(int64_t limitNs, bool fresh, const ProgressFn& reportProgress,
         movedList.push_back(x);
       }
     }
-    if (cur < best - 1e-9) {
+    if (cur < best - kBestMargin) {
       best = cur;
       bestUnpl = unplHours;
       for (int32_t x : movedList) {

@@ -1,10 +1,14 @@
 // Building a solver from the project, and the placement primitives.
 #include "solver/solver.h"
 
+#include "solver/bits.h"
+#include "solver/weights.h"
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kel {
 
@@ -43,12 +47,41 @@ int64_t nowUnixNs() {
       .count();
 }
 
-constexpr double dayWeight[kWeekDays] = {0.92, 1.08, 1.12, 1.00, 0.88, 0.80};
-
 }  // namespace
+
+const char* const kSolverTooLargeText =
+    "Расписание не может быть рассчитано: в проекте слишком много классов, предметов или уроков — "
+    "намного больше, чем бывает в школе. Проверьте импортированные данные.";
+
+uint64_t SolverTableBytes(const Project& pr) {
+  const uint64_t D = uint64_t(clamp(pr.Days, 1, 6)), SL = D * uint64_t(clamp(pr.Periods, 1, 14));
+  const uint64_t nc = pr.Classes.size(), nt = pr.Teachers.size(), ns = pr.Subjects.size(),
+                 nr = pr.Rooms.size();
+  std::unordered_set<int32_t> cls, subj;
+  for (auto& c : pr.Classes)
+    if (c) cls.insert(c->ID);
+  for (auto& s : pr.Subjects)
+    if (s) subj.insert(s->ID);
+  // every block: its record, its per-block figures and entries, and at most one entry per slot
+  // in a room's slot lists
+  uint64_t blocks = 0;
+  for (auto& l : pr.Loads)
+    if (l && l->Hours > 0 && cls.count(l->Class) && subj.count(l->Subject))
+      blocks += std::min<uint64_t>(uint64_t(l->Hours), SL);
+  uint64_t bytes = blocks * (sizeof(unit) + 96 + 4 * SL);
+  bytes += nc * (63 * SL + 50 * D + 256);
+  bytes += nt * (16 * SL + 14 * D + 128);
+  bytes += nr * (10 * SL + 64);
+  bytes += ns * 64;
+  bytes += nc * ns * (20 * D + 13);  // the class × subject tables
+  return bytes;
+}
+
+bool SolverTablesTooLarge(const Project& p) { return SolverTableBytes(p) > kSolverTableLimit; }
 
 SolverP NewSolver(const ProjectP& project) {
   if (!project) throw std::invalid_argument("NewSolver: no project");
+  if (SolverTablesTooLarge(*project)) throw std::length_error(kSolverTooLargeText);
   auto sp = std::make_shared<Solver>();
   Solver& S = *sp;
   const Project& pr = *project;
@@ -81,8 +114,7 @@ SolverP NewSolver(const ProjectP& project) {
   };
 
   S.rng.seed(uint64_t(nowUnixNs()));
-  static constexpr double winW[3] = {4, 12, 30};
-  S.wWin = winW[clamp(pr.WinWeight, 0, 2)];
+  S.wWin = kCostWindow[clamp(pr.WinWeight, 0, 2)];
 
   // Blocks. A load can hold at most one block per slot of its class or group, so no load
   // gets more than SL blocks; the hours beyond stay unplaced.
@@ -177,11 +209,11 @@ SolverP NewSolver(const ProjectP& project) {
     }
   }
   double W = 0;
-  for (int d = 0; d < D; d++) W += dayWeight[d];
+  for (int d = 0; d < D; d++) W += kDayWeight[d];
   S.cTarget.assign(size_t(nc) * D, 0.0);
   S.cAvgCnt.assign(nc, 0.0);
   for (int c = 0; c < nc; c++) {
-    for (int d = 0; d < D; d++) S.cTarget[size_t(c) * D + d] = diffSum[c] / W * dayWeight[d];
+    for (int d = 0; d < D; d++) S.cTarget[size_t(c) * D + d] = diffSum[c] / W * kDayWeight[d];
     S.cAvgCnt[c] = cnt[c] / D;
   }
 
@@ -237,7 +269,22 @@ SolverP NewSolver(const ProjectP& project) {
   S.cWMask.assign(size_t(nc) * D, 0);
   S.tMask.assign(size_t(nt) * D, 0);
   S.cSubMask.assign(size_t(nc) * D, 0);
-  S.cMulti.assign(size_t(nc) * D, 0);
+  S.cSplit.assign(size_t(nc) * SL, 0);
+  S.cSplitSum.assign(size_t(nc) * D, 0);
+  S.cRepSum.assign(size_t(nc) * D, 0);
+  S.cPairOff.assign(size_t(nc) + 1, 0);
+  for (int c = 0; c < nc; c++) S.cPairOff[c + 1] = S.cPairOff[c] + int32_t(S.clsSubj[c].size());
+  S.csStart.assign(size_t(S.cPairOff[nc]) * D, Solver::SubjDay{});
+  S.uPair.resize(nu);
+  {
+    std::vector<int32_t> pos(size_t(nc) * ns, 0);
+    for (int c = 0; c < nc; c++)
+      for (size_t k = 0; k < S.clsSubj[c].size(); k++) pos[size_t(c) * ns + S.clsSubj[c][k]] = int32_t(k);
+    for (int i = 0; i < nu; i++) {
+      const unit& u = S.U[i];
+      S.uPair[i] = S.cPairOff[u.c] + pos[size_t(u.c) * ns + u.s];
+    }
+  }
   {
     // A class slot holds at most one block per group (8) or one whole-class block, a
     // teacher slot one block, a room slot at most its capacity.
@@ -322,6 +369,51 @@ bool Solver::canPlace(int i, int d, int p) const {
   return true;
 }
 
+bool Solver::canPlaceMv(int i, int d, int p, bool structural) const {
+  if (structural && !structOK(i, d, p)) return false;
+  const unit& u = U[i];
+  const int slot = d * NP + p;
+  const size_t ci = size_t(u.c) * SL + slot;
+  int fresh = 0;
+  for (int k = 0; k < u.ln; k++) {
+    int all = cAll[ci + k], whole = cWhole[ci + k], grp = u.g >= 1 ? cG[(ci + k) * 9 + u.g] : 0;
+    int tocc = u.t >= 0 ? tOcc[size_t(u.t) * SL + slot + k] : 0;
+    int rocc = u.r >= 0 ? rOcc[size_t(u.r) * SL + slot + k] : 0;
+    const int q = p + k;
+    for (int x = 0; x < mvN; x++) {
+      const Mv& e = mv[x];
+      if (e.d != d || !((e.cover >> q) & 1)) continue;
+      if (e.c == u.c) {
+        all += e.sign;
+        if (e.g == 0) {
+          whole += e.sign;
+        } else if (e.g == u.g) {
+          grp += e.sign;
+        }
+      }
+      if (u.t >= 0 && e.t == u.t) tocc += e.sign;
+      if (u.r >= 0 && e.r == u.r) rocc += e.sign;
+    }
+    if (u.g >= 1) {
+      if (whole > 0 || grp > 0) return false;
+    } else if (all > 0) {
+      return false;
+    }
+    if (tocc > 0) return false;
+    if (u.r >= 0 && rocc >= rCap[u.r]) return false;
+    if (all == 0) fresh++;
+  }
+  if (classLessonsMv(u.c, d) + fresh > cMax[u.c]) return false;
+  if (u.t >= 0 && teacherLessonsMv(u.t, d) + u.ln > tMax[u.t]) return false;
+  int sc = sCnt[sIdx(u.c, u.g, u.s, d)];
+  for (int x = 0; x < mvN; x++) {
+    const Mv& e = mv[x];
+    if (e.d == d && e.c == u.c && e.g == u.g && e.s == u.s) sc += e.sign * e.ln;
+  }
+  if (sc + u.ln > std::max(sMax[u.s], u.ln)) return false;
+  return true;
+}
+
 void Solver::place(int i, int d, int p) {
   unit& u = U[i];
   if (u.d >= 0) unplace(i);
@@ -342,6 +434,7 @@ void Solver::place(int i, int d, int p) {
       cWMask[cdk] |= bit;
     }
     cSlot.push(ci + k, i);
+    updSplit(ci + k, cdk);
     if (u.t >= 0) {
       const size_t ti = size_t(u.t) * SL + slot + k;
       if (tOcc[ti]++ == 0) {
@@ -359,13 +452,8 @@ void Solver::place(int i, int d, int p) {
   cDiff840[cdk] += uDiff840[i];
   sCnt[sIdx(u.c, u.g, u.s, d)] += uint16_t(u.ln);
   const uint16_t nsd = ++csDay[(size_t(u.c) * ns + u.s) * D + d];
-  if (uLocal[i] != 255) {
-    if (nsd == 1) {
-      cSubMask[cdk] |= uint64_t(1) << uLocal[i];
-    } else if (nsd == 2) {
-      cMulti[cdk] |= uint64_t(1) << uLocal[i];
-    }
-  }
+  if (uLocal[i] != 255 && nsd == 1) cSubMask[cdk] |= uint64_t(1) << uLocal[i];
+  addStart(i, d, p, +1);
   unplHours -= u.ln;
 }
 
@@ -388,6 +476,7 @@ void Solver::unplace(int i) {
       cWMask[cdk] &= uint16_t(~bit);
     }
     cSlot.remove(ci + k, i);
+    updSplit(ci + k, cdk);
     if (u.t >= 0) {
       const size_t ti = size_t(u.t) * SL + slot + k;
       if (--tOcc[ti] == 0) {
@@ -405,13 +494,8 @@ void Solver::unplace(int i) {
   cDiff840[cdk] -= uDiff840[i];
   sCnt[sIdx(u.c, u.g, u.s, d)] -= uint16_t(u.ln);
   const uint16_t nsd = --csDay[(size_t(u.c) * ns + u.s) * D + d];
-  if (uLocal[i] != 255) {
-    if (nsd == 0) {
-      cSubMask[cdk] &= ~(uint64_t(1) << uLocal[i]);
-    } else if (nsd == 1) {
-      cMulti[cdk] &= ~(uint64_t(1) << uLocal[i]);
-    }
-  }
+  if (uLocal[i] != 255 && nsd == 0) cSubMask[cdk] &= ~(uint64_t(1) << uLocal[i]);
+  addStart(i, d, p, -1);
   unplHours += u.ln;
   u.d = -1;
   u.p = -1;

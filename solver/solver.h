@@ -58,6 +58,12 @@ struct Clock {
   virtual int64_t nowNs() = 0;  // monotonic nanoseconds
 };
 
+// Watches a run step by step (tests): called at every 1000th step, before the step is made.
+struct StepProbe {
+  virtual ~StepProbe() = default;
+  virtual void at(int64_t steps, double cur, double best) = 0;
+};
+
 // Move verdicts.
 constexpr int moveBlocked = 0;
 constexpr int moveFree = 1;
@@ -136,7 +142,17 @@ class SlotLists {
 struct Solver;
 using SolverP = std::shared_ptr<Solver>;
 
-// Builds the blocks and tables from the project and puts its stored lessons back.
+// What the solver's blocks and tables for the project would take, in bytes (an upper estimate,
+// computed without building them), and the bound above which no solver is built: far beyond
+// any school, and well inside what a 32-bit process can hold.
+uint64_t SolverTableBytes(const Project& p);
+constexpr uint64_t kSolverTableLimit = uint64_t(256) << 20;
+bool SolverTablesTooLarge(const Project& p);
+extern const char* const kSolverTooLargeText;
+
+// Builds the blocks and tables from the project and puts its stored lessons back. A project
+// whose tables would pass the bound is refused first: std::length_error with
+// kSolverTooLargeText.
 SolverP NewSolver(const ProjectP& project);
 
 struct Solver {
@@ -191,13 +207,26 @@ struct Solver {
   std::vector<uint16_t> tMask;   // nt × D: periods with a lesson of the teacher
   std::vector<uint16_t> tAvMask; // nt × D: avoided periods (fixed)
   std::vector<uint64_t> cSubMask;  // nc × D: local subjects (position in clsSubj) present
-  std::vector<uint64_t> cMulti;    // nc × D: local subjects with more than one block
   std::vector<uint64_t> cLight;    // per class: local subjects of few weekly hours
   std::vector<uint8_t> cWide;      // class with more than 64 subjects: no subject masks
   std::vector<uint8_t> uLocal;     // per block: position of its subject in clsSubj (255: none)
   std::vector<int64_t> uDiff840;   // per block: ln × diff × 840 / gm
 
+  // Day-cost terms kept by place and unplace, so that no day cost walks the slot lists.
+  struct SubjDay {  // one subject of a class on one day: blocks by first period
+    uint16_t m[2] = {0, 0};         // bit p: some block of length 1 (m[0]) or 2 (m[1]) starts at p
+    int16_t charge = 0;             // its repeated-subject charge
+    uint8_t n[2][kDayPeriods] = {};  // how many
+  };
+  std::vector<int16_t> cSplit;     // nc × SL: idle-group charge of the class slot
+  std::vector<int32_t> cSplitSum;  // nc × D: Σ cSplit over the day
+  std::vector<int32_t> cRepSum;    // nc × D: repeated-subject charge of the day
+  std::vector<SubjDay> csStart;    // (class-subject pair) × D
+  std::vector<int32_t> cPairOff;   // per class: its first class-subject pair (pairs follow clsSubj)
+  std::vector<int32_t> uPair;      // per block: its class-subject pair
+
   RunInfo runInfo;
+  StepProbe* probe = nullptr;
 
   // ---- placement primitives ----
   int sIdx(int c, int g, int s, int d) const { return ((c * 9 + g) * ns + s) * D + d; }
@@ -212,8 +241,12 @@ struct Solver {
   // ---- cost ----
   double classDayCost(int c, int d) const;  // classDayOwn + 5 × classDayPairs
   double classDayOwn(int c, int d) const;   // every term but the next-day one
+  // classDayOwn from the day's lesson mask, idle-group and repeated-subject charges and
+  // difficulty (× 840)
+  double classDayCharge(int c, int d, uint32_t mask, int64_t split, int64_t diff840, int64_t rep) const;
   int classDayPairs(int c, int d) const;    // light subjects on this day and the next
   double teacherDayCost(int t, int d) const;
+  double teacherDayCharge(int t, int d, uint32_t mask, int n, int w) const;
   struct DayFigures {
     int lessons = 0;
     int windows = 0;
@@ -267,13 +300,87 @@ struct Solver {
   // conflicts with a cap on the blockers (stops once more than max are found) and the
   // pinned block that stood in the way.
   bool conflictsEx(int i, int d, int p, std::vector<int32_t>& buf, size_t max, int* pinned) const;
-  bool tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf, bool cached);
+  bool tryMoveImpl(int i, int d, int p, double T, std::vector<int32_t>& buf);
+  // The touched days of moving block i to day d with the blockers into cdS and tdS; the swap
+  // candidate, or -1.
+  int touchDays(int i, int d, const int32_t* blockers, int nb);
+  // Logs the places of block i and its blockers in hist, then unplaces the blockers and i.
+  void takeAway(int i, const int32_t* blockers, int nb);
+  // The step's verdict on a cost change: accepted when it is not worse, else by a draw (u01,
+  // drawn here unless it was drawn already, i.e. is not negative) against the temperature.
+  bool acceptDraw(double delta, double T, double& u01);
   struct Judged {
     MoveResult res;
     std::vector<int32_t> blockers;
   };
   void judge(int i, int d, int p, Judged& out);
   const unit& at(int i) const;
+
+  // The step of Run: judges the move on the tables as they are (the move taken away and put
+  // in virtually) and carries it out only when it is accepted; same draws and same result as
+  // tryMove with the day costs cached.
+  bool annealStep(int i, int d, int p, double T, std::vector<int32_t>& buf);
+  // The pending move of annealStep: blocks taken from (sign -1) or put to (+1) a place, in
+  // order, and what they change: the class-days, teacher-days and subject-days they touch, as
+  // they would be after the move.
+  struct Mv {
+    int32_t i, d, p, sign;
+    int32_t c, t, g, s, r, ln;
+    uint32_t cover;  // bit k: the block covers period k
+  };
+  struct ClassDayMv {
+    int32_t key;
+    uint32_t mask;    // cMask
+    uint32_t groups;  // periods where group lessons come or go
+    int64_t diff;     // cDiff840
+    int64_t rep;      // cRepSum
+    uint64_t sub;     // cSubMask
+    int8_t all[16];   // change of cAll by period
+    double own;       // classDayOwn (set by judgeDays)
+  };
+  struct TeacherDayMv {
+    int32_t key;
+    uint32_t mask;  // tMask
+    double cost;    // teacherDayCost (set by judgeDays)
+  };
+  struct SubjDayMv {
+    int32_t idx;  // into csStart
+    int32_t day;  // its class-day in cdMv
+    int32_t n;    // csDay
+    uint32_t m[2];
+    int32_t charge;  // before the move
+    uint8_t local;
+    int8_t cells;
+    struct {
+      int8_t L, p, delta;
+    } cell[5];
+  };
+  Mv mv[5];
+  int mvN = 0;
+  ClassDayMv cdMv[5];
+  int cdMvN = 0;
+  TeacherDayMv tdMv[5];
+  int tdMvN = 0;
+  SubjDayMv sdMv[5];
+  int sdMvN = 0;
+  bool fitsAfterRemoval(int i, int d, int p, const int32_t* blockers, int nb) const;
+  void clearMv() { mvN = cdMvN = tdMvN = sdMvN = 0; }
+  void pushMv(int i, int d, int p, int sign);
+  void recordMv(const Mv& e);  // into the day records (judgeDays)
+  int classLessonsMv(int c, int d) const;
+  int teacherLessonsMv(int t, int d) const;
+  // canPlace as the tables would be after mv; structural: test structOK too.
+  bool canPlaceMv(int i, int d, int p, bool structural) const;
+  int splitAtMv(int c, int d, int k) const;
+  int csDayMv(int c, int s, int d) const;
+  void judgeDays();
+  int classDayPairsAfter(int c, int d) const;
+  int splitAt(size_t ci) const;
+  void updSplit(size_t ci, size_t cdk);
+  void addStart(int i, int d, int p, int sign);
+  // The slot lists after a move that was judged and refused, in the order the old loop's
+  // take-away and put-back left them.
+  void shuffleRefused(const int32_t* blockers, int nb, int i);
 
   // Day costs of the current state while Run anneals: class-days as their own part and
   // next-day pairs, so that a day whose next day changed needs only its pairs again.

@@ -195,7 +195,7 @@ TEST(ProjectFile, SaveAndLoadThroughFiles) {
   p->Normalize();
   ASSERT_EQ(p->Save(path), "");
   ASSERT_EQ(p->Save(path), "");  // over an existing file
-  EXPECT_FALSE(fileExists(path + ".tmp"));
+  EXPECT_FALSE(fileExists(tempPathFor(path)));
   std::string bytes = readAll(path);
   EXPECT_EQ(bytes, EncodeProject(*p));
 
@@ -220,11 +220,15 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFile) {
   TempDir dir;
   std::string path = dir.path("a.kmr");
   writeAll(path, "old");
-  // the temporary file cannot be created: a folder stands in its place
-  std::filesystem::create_directory(std::filesystem::path(dir.dir()) / "a.kmr.tmp");
+  // the temporary file cannot be created: a folder stands in its place, and stays there
+  ASSERT_EQ(makeDirs(tempPathFor(path)), "");
   auto p = NewProject();
   p->Normalize();
-  EXPECT_NE(p->Save(path), "");
+  Error e = p->Save(path);
+  EXPECT_NE(e, "");
+  EXPECT_NE(e.find(path), std::string::npos) << e;  // the user's file, not the temporary one
+  EXPECT_EQ(e.find(tempPathFor(path)), std::string::npos) << e;
+  EXPECT_TRUE(dirExists(tempPathFor(path)));
   EXPECT_EQ(readAll(path), "old");
   // a missing folder
   EXPECT_NE(p->Save(dir.path("missing/b.kmr")), "");

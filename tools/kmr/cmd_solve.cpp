@@ -26,6 +26,7 @@ int cmdSolve(const kmr::Args& a) {
   if (o.has("seconds") && (!kmr::number(o.get("seconds"), seconds) || !(seconds >= 0) || seconds > 1e6))
     return kmr::badValue("solve", "seconds", o.get("seconds"));
   p.SyncLessons();
+  if (kel::SolverTablesTooLarge(p)) return kmr::fail(kel::kSolverTooLargeText);
   auto sv = kel::NewSolver(r.project);
   if (o.has("seed")) {
     uint64_t seed = 0;

@@ -12,10 +12,10 @@ int cmdSynth(const kmr::Args& a) {
   if (!kmr::number(o.get("classes"), classes) || classes < 1 || classes > 1000)
     return kmr::badValue("synth", "classes", o.get("classes"));
   if (o.has("seed") && !kmr::number(o.get("seed"), seed)) return kmr::badValue("synth", "seed", o.get("seed"));
-  auto err = kel::SynthSchool(classes, seed)->Save(o.pos[0]);
+  auto err = kel::SynthSchool(classes, seed, o.has("groups"))->Save(o.pos[0]);
   return err.empty() ? 0 : kmr::fail(err);
 }
 
-KMR_COMMAND("synth", "--classes N [--seed S] OUT", cmdSynth);
+KMR_COMMAND("synth", "--classes N [--seed S] [--groups] OUT", cmdSynth);
 
 }  // namespace

@@ -147,7 +147,7 @@ struct Bundle {
 
 }  // namespace
 
-ProjectP SynthSchool(int classes, uint64_t seed) {
+ProjectP SynthSchool(int classes, uint64_t seed, bool groups) {
   classes = std::max(classes, 1);
   Rng rng(seed);
   ProjectP pp = NewProject();
@@ -196,9 +196,21 @@ ProjectP SynthSchool(int classes, uint64_t seed) {
   for (int c = 0; c < classes; c++) {
     std::array<int, kSpecialties> whole;
     whole.fill(-1);
+    std::array<std::array<int, 2>, kSpecialties> halves;  // with groups: the bundle of each group
+    for (auto& h : halves) h.fill(-1);
     for (const Line& ln : plan[c]) {
       std::array<int, 2> b{-1, -1};
-      if (ln.subj == Eng) {
+      if (groups && ln.subj != Eng) {
+        for (int g = 1; g <= 2; g++) {
+          int& w = halves[size_t(ln.specialty)][size_t(g - 1)];
+          if (w < 0) {
+            bundles.push_back({c, ln.specialty, g, 0});
+            w = int(bundles.size()) - 1;
+          }
+          bundles[size_t(w)].hours += ln.hours;
+          b[size_t(g - 1)] = w;
+        }
+      } else if (ln.subj == Eng) {
         for (int g = 1; g <= 2; g++) {
           bundles.push_back({c, ln.specialty, g, ln.hours});
           b[size_t(g - 1)] = int(bundles.size()) - 1;

@@ -9,6 +9,7 @@
 namespace kel {
 
 // A normalised school of `classes` classes (at least 1); the same seed gives the same school.
-ProjectP SynthSchool(int classes, uint64_t seed);
+// With groups, every lesson is a group lesson: each class is taught in two groups throughout.
+ProjectP SynthSchool(int classes, uint64_t seed, bool groups = false);
 
 }  // namespace kel

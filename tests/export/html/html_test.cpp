@@ -215,9 +215,9 @@ TEST_F(SubsSheet, EmptyAndOddInput) {
   EXPECT_NE(h.find("<tr><td colspan=\"6\">Замен нет</td></tr>"), std::string::npos);
   EXPECT_NE(h.find("Гимназия №1 · Понедельник</div>"), std::string::npos);
 
-  // every record left out: the head row only
+  // every record left out (its load is gone): nothing to show
   h = subsHTML(*f.p, "", 0, {sub(0, 9999, 1, 2)});
-  EXPECT_EQ(h.find("Замен нет"), std::string::npos);
+  EXPECT_NE(h.find("Замен нет"), std::string::npos);
 
   // a day number outside the week: the date's own weekday, else Saturday
   EXPECT_NE(subsHTML(*f.p, "", 7, {}).find("Гимназия №1 · Суббота</div>"), std::string::npos);
@@ -225,10 +225,12 @@ TEST_F(SubsSheet, EmptyAndOddInput) {
             std::string::npos);
   EXPECT_NE(subsHTML(*f.p, "05.03.2026", -1, {}).find(" · Четверг, 05.03.2026</div>"), std::string::npos);
 
-  // hand-edited periods: no bell before the first or after the last, no overflow
-  h = subsHTML(*f.p, "<05>", 2, {sub(-1, f.lMat, f.ivanova, 0), sub(2147483647, f.lMat, f.ivanova, 0)});
-  EXPECT_NE(h.find("<tr><td><b>0</b> </td>"), std::string::npos);
-  EXPECT_NE(h.find("<tr><td><b>2147483648</b> </td>"), std::string::npos);
+  // hand-edited periods outside the day are skipped, as the report skips them
+  h = subsHTML(*f.p, "<05>", 2,
+               {sub(-1, f.lMat, f.ivanova, 0), sub(2147483647, f.lMat, f.ivanova, 0), sub(13, f.lMat, f.ivanova, 0)});
+  EXPECT_EQ(h.find("<tr><td><b>0</b>"), std::string::npos);
+  EXPECT_EQ(h.find("<tr><td><b>2147483648</b>"), std::string::npos);
+  EXPECT_NE(h.find("<tr><td><b>14</b>"), std::string::npos);  // the last period of the grid stays
   EXPECT_NE(h.find("Среда, &lt;05&gt;</div>"), std::string::npos);
 }
 

@@ -144,3 +144,17 @@ TEST(Fixtures, TemplateReadsBackAsALoadTable) {
   EXPECT_TRUE(o.result.Errors.empty());
   EXPECT_EQ(WriteImportTemplate(std::string(KEL_BUILD_DIR) + "/no such folder/t.xlsx").empty(), false);
 }
+
+TEST(Fixtures, MergedCellsFromOpenpyxlHoldForEveryRow) {
+  auto [p, r] = importFile("load_merged_openpyxl.xlsx");
+  EXPECT_EQ(r.TableKind, "нагрузка");
+  EXPECT_EQ(r.DataRows, 6);
+  EXPECT_TRUE(r.Errors.empty()) << r.Errors[0];
+  EXPECT_EQ(names(p->Classes), (std::vector<std::string>{"5А", "5Б", "6А"}));
+  ASSERT_EQ(p->Loads.size(), 6u);
+  std::vector<std::string> classOf;
+  for (auto& l : p->Loads) classOf.push_back(p->ClassName(l->Class));
+  EXPECT_EQ(classOf, (std::vector<std::string>{"5А", "5А", "5А", "5Б", "5Б", "6А"}));
+  EXPECT_EQ(p->TeacherName(p->Loads[4]->Teacher), "Седова Анна Петровна");  // the merged teacher
+  EXPECT_EQ(p->Loads[5]->Teacher, 0);
+}

@@ -233,3 +233,32 @@ TEST(XlsxRead, BillionLaughsIsRefusedAtOnce) {
   b.sheet = dtd + "<worksheet><sheetData><row><c><v>&lol9;</v></c></row></sheetData></worksheet>";
   EXPECT_EQ(b.read().err, kTableBadSheet);
 }
+
+namespace {
+
+std::string inl(const char* ref, const char* text) {
+  return std::string("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+}  // namespace
+
+TEST(XlsxRead, MergedRangesShowTheirFirstCellEverywhere) {
+  Book b;
+  b.sheet = std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData>" + "<row r=\"1\">" + inl("A1", "5А") +
+            inl("B1", "x") + "</row>" + "<row r=\"2\">" + inl("A2", "скрыто") + "</row>" + "<row r=\"3\">" +
+            inl("C3", "лишнее") + "</row>" +
+            "</sheetData><mergeCells count=\"5\">"
+            "<mergeCell ref=\"A4:A1\"/>"       // given bottom first
+            "<mergeCell ref=\"C2:D3\"/>"       // empty first cell: the hidden text goes
+            "<mergeCell ref=\"E1\"/>"          // not a range
+            "<mergeCell ref=\"F1:Z\"/>"        // not a reference
+            "<mergeCell ref=\"B1:B99999\"/>"   // beyond the rows read: cut there
+            "</mergeCells></worksheet>";
+  TableRead r = b.read();
+  ASSERT_EQ(r.err, "");
+  ASSERT_EQ(r.table.size(), size_t(kSheetMaxRow) + 1);
+  for (int row = 0; row < 4; row++) EXPECT_EQ(r.table[size_t(row)][0], "5А") << row;
+  EXPECT_EQ(r.table[2][2], "");
+  EXPECT_EQ(r.table[size_t(kSheetMaxRow)][1], "x");
+  EXPECT_EQ(r.table[4].size(), 2u);
+}

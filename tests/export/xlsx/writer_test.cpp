@@ -146,10 +146,10 @@ TEST(XlsxWriter, WriteReplacesAtomically) {
   ASSERT_EQ(writeXLSX(path, {s}), "");
   std::string first = test::readAll(path);
   EXPECT_EQ(test::readZip(first).size(), 6u);
-  EXPECT_FALSE(fileExists(path + ".tmp"));
+  EXPECT_FALSE(fileExists(tempPathFor(path)));
 
   // the temporary file cannot be made: the earlier workbook stays as it was
-  ASSERT_EQ(makeDirs(path + ".tmp"), "");
+  ASSERT_EQ(makeDirs(tempPathFor(path)), "");
   s.rows = {{{"новое", xsBody}}};
   EXPECT_NE(writeXLSX(path, {s}), "");
   EXPECT_EQ(test::readAll(path), first);

@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dpi_scope.h"
+
 namespace kel {
 namespace {
-
-struct DpiScope {
-  int saved = dpi;
-  explicit DpiScope(int d) { dpi = d; }
-  ~DpiScope() { dpi = saved; }
-};
 
 TEST(Scale, TruncatesTowardZero) {
   struct Case {

@@ -132,16 +132,33 @@ TEST_F(LoadCase, OlderFolderIsCopiedWhileTheNewFileIsMissing) {
   EXPECT_EQ(loadConfig(bare, noEnv).Theme, 10);
 }
 
-TEST_F(LoadCase, DamagedFileIsNeverOverwritten) {
+TEST_F(LoadCase, DamagedFileIsKeptAsideOnceThenWrittenAnew) {
   const std::string damaged = "{\"theme\": 3, \"last\": \"/p/a.kmr\", \"recent\": [\"/p/a.kmr\"";
   fs.files[file.path] = damaged;
+  fs.files[badConfigPath(file)] = "older damage";
   Config c = loadConfig(fs, file);
-  EXPECT_TRUE(file.readOnly);
-  EXPECT_EQ(c.Theme, 10);  // the defaults, in memory only
+  EXPECT_FALSE(file.readOnly);
+  EXPECT_EQ(c.Theme, 10);
+  EXPECT_EQ(fs.files[badConfigPath(file)], damaged);  // replaces the older one
   rememberIn(c, "/p/b.kmr");
   saveConfig(fs, file, c);
-  EXPECT_EQ(fs.files[file.path], damaged);
-  EXPECT_EQ(fs.writesTo(file.path), 0);
+  Config stored;
+  ASSERT_TRUE(decodeConfig(fs.files[file.path], stored));
+  EXPECT_EQ(stored.Last, "/p/b.kmr");
+  // the next run reads the new file and leaves the kept one alone
+  int kept = fs.writesTo(badConfigPath(file));
+  EXPECT_EQ(loadConfig(fs, file).Last, "/p/b.kmr");
+  EXPECT_EQ(fs.writesTo(badConfigPath(file)), kept);
+
+  // when it cannot be kept aside, it is never overwritten
+  MemFS full;
+  full.files[file.path] = damaged;
+  full.failWrite = [](const std::string&) { return true; };
+  ConfigFile f2 = file;
+  Config c2 = loadConfig(full, f2);
+  EXPECT_TRUE(f2.readOnly);
+  saveConfig(full, f2, c2);
+  EXPECT_EQ(full.files[file.path], damaged);
 }
 
 TEST_F(LoadCase, UnreadableFileIsNeverOverwritten) {
@@ -166,7 +183,7 @@ TEST(Config, RealFileIsReplacedWhole) {
   Config back;
   ASSERT_TRUE(decodeConfig(test::readAll(file.path), back));
   EXPECT_EQ(back, c);
-  EXPECT_FALSE(fileExists(file.path + ".tmp"));
+  EXPECT_FALSE(fileExists(tempPathFor(file.path)));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "model/text.h"
 #include "shell/header.h"
 #include "shell/mainwin.h"
@@ -18,9 +20,9 @@ TEST(MainWindow, PlacementAndMaximiseRule) {
       {1366, 768, 96, 43, 25, 1280, 691, true},    // 691 is below 720
       {1920, 1080, 96, 320, 93, 1280, 800, false},
       {1280, 800, 96, 32, 26, 1216, 720, false},   // exactly at the limits
-      {1024, 768, 96, 26, 25, 972, 691, true},
+      {1024, 768, 96, 5, 25, 1014, 691, true},     // raised to the minimum width, then centred
       {1920, 1080, 120, 160, 36, 1600, 972, false},
-      {1366, 768, 120, 34, 25, 1297, 691, true},   // below S(1200) = 1500
+      {1366, 768, 120, 6, 20, 1354, 706, true},    // below S(1200) = 1500; raised to the minimum size
       {2560, 1440, 144, 320, 80, 1920, 1200, false},
   };
   for (const Case& c : cases) {
@@ -32,6 +34,30 @@ TEST(MainWindow, PlacementAndMaximiseRule) {
     EXPECT_EQ(p.h, c.h);
     EXPECT_EQ(p.maximise, c.max);
   }
+}
+
+// Screens where 95 % of the width is below the minimum width: the start rectangle is the size
+// the window will really have, and it lies wholly on the screen, centred across.
+TEST(MainWindow, StartRectangleFitsSmallScreens) {
+  struct Screen {
+    int sw, sh, dpi;
+  } screens[] = {{1024, 768, 96}, {1280, 800, 120}, {1280, 800, 144}};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(std::to_string(s.sw) + "x" + std::to_string(s.sh) + "@" + std::to_string(s.dpi));
+    WinPlacement p = mainPlacement(s.sw, s.sh, s.dpi);
+    MinSize m = minTrackSize(s.sw, s.sh, s.dpi);
+    EXPECT_GE(p.w, m.w);
+    EXPECT_GE(p.h, m.h);
+    EXPECT_GE(p.x, 0);
+    EXPECT_GE(p.y, 0);
+    EXPECT_LE(p.x + p.w, s.sw);
+    EXPECT_LE(p.y + p.h, s.sh);
+    EXPECT_LE(std::abs((s.sw - p.x - p.w) - p.x), 1);  // as much room left as right
+  }
+  // the figures of the smallest one
+  WinPlacement p = mainPlacement(1280, 800, 144);
+  EXPECT_EQ(p.w, 1280 - scaled(10, 144));
+  EXPECT_EQ(p.x, scaled(10, 144) / 2);
 }
 
 TEST(MainWindow, MinimumTrackingSize) {

@@ -3,6 +3,7 @@
 // that goes away while its worker still runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -264,6 +265,39 @@ TEST(Solve, AnApplicationGoingAwayDuringASolveWaitsForItsWorker) {
   std::lock_guard<std::mutex> l(box->mu);
   ASSERT_FALSE(box->q.empty());
   EXPECT_EQ(box->q.back().first, wmSolveDone);
+}
+
+}  // namespace
+}  // namespace kel
+
+namespace kel {
+namespace {
+
+TEST(Solve, AProjectBeyondTheSolverBoundIsRefusedWithItsText) {
+  SolveApp app;
+  auto p = DemoProject();
+  for (int i = 0; i < 10000; i++) {
+    auto c = std::make_shared<Class>();
+    c->ID = p->NewID();
+    p->Classes.push_back(c);
+    auto s = std::make_shared<Subject>();
+    s->ID = p->NewID();
+    p->Subjects.push_back(s);
+  }
+  app.setProject(p, "");
+  size_t lessons = p->Lessons.size();
+  app.startSolve(true);
+  ASSERT_EQ(app.boxes.size(), 1u);
+  EXPECT_EQ(app.boxes[0].first, kSolverTooLargeText);
+  EXPECT_EQ(app.boxes[0].second, BoxStyle::Error);
+  EXPECT_FALSE(app.solving);
+  // the pages get an empty solver of the same week, which never writes back
+  SolverP s = app.solver();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->U.empty());
+  EXPECT_EQ(s->D, std::clamp(p->Days, 1, 6));
+  app.commitSolver();
+  EXPECT_EQ(p->Lessons.size(), lessons);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 //   kel_probe client CLASS N  "x y w h": that window's client area in main-window client
 //                           points
 //   kel_probe loadmode N    the middle of segment N of the teaching-load page's mode bar
+//   kel_probe child T   prints "x y w h" (main window client) of the first child window whose
+//                       text or class is T, a visible one first; exit code 1 when there is
+//                       none, 3 when it is hidden
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -212,6 +215,38 @@ int wmain(int argc, wchar_t** argv) {
     if (!p->Save(narrow(argv[2])).empty()) return 1;
     std::printf("%zu %zu %zu %zu\n", p->Classes.size(), p->Teachers.size(), p->Subjects.size(), p->Rooms.size());
     return 0;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"child") == 0) {
+    HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
+    if (!w) return 1;
+    struct Find {
+      const wchar_t* what;
+      HWND found, hidden;
+    } f{argv[2], nullptr, nullptr};
+    ::EnumChildWindows(
+        w,
+        [](HWND c, LPARAM lp) -> BOOL {
+          auto* f = reinterpret_cast<Find*>(lp);
+          wchar_t text[256] = {}, cls[64] = {};
+          ::GetWindowTextW(c, text, 256);
+          ::GetClassNameW(c, cls, 64);
+          if (std::wcscmp(text, f->what) != 0 && std::wcscmp(cls, f->what) != 0) return TRUE;
+          if (!::IsWindowVisible(c)) {  // a page that is not shown may hold one too
+            if (!f->hidden) f->hidden = c;
+            return TRUE;
+          }
+          f->found = c;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    if (!f.found) f.found = f.hidden;
+    if (!f.found) return 1;
+    RECT r{};
+    ::GetWindowRect(f.found, &r);
+    POINT tl{r.left, r.top};
+    ::ScreenToClient(w, &tl);
+    std::printf("%d %d %ld %ld\n", int(tl.x), int(tl.y), r.right - r.left, r.bottom - r.top);
+    return ::IsWindowVisible(f.found) ? 0 : 3;
   }
   if (argc != 3) {
     std::fprintf(stderr, "usage: kel_probe tab N | theme N | subst | close | kill | segment N C0 C1 C2 C3 | field\n");

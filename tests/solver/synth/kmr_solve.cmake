@@ -62,3 +62,11 @@ list(LENGTH breaks nb)
 if(NOT nb EQUAL 1)
   message(FATAL_ERROR "a missing file: [${err}]")
 endif()
+
+# 10,000 classes and 10,000 subjects: refused before the tables are built, in the program's words
+string(REPEAT "{}," 9999 many)
+file(WRITE "${WORK}/huge.kmr" "{\"classes\":[${many}{}],\"subjects\":[${many}{}]}")
+run(1 solve "${WORK}/huge.kmr" ${solved})
+if(NOT err MATCHES "^Расписание не может быть рассчитано: в проекте слишком много классов")
+  message(FATAL_ERROR "a project beyond the solver's bound: [${err}]")
+endif()

@@ -1,0 +1,302 @@
+// Hostile and oversized inputs through the library calls the program makes: each is refused
+// with the program's own text or read safely, and nothing escapes as an exception.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#endif
+#include <stdexcept>
+
+#include "export/export.h"
+#include "export/importer.h"
+#include "export/report.h"
+#include "model/model.h"
+#include "model/text.h"
+#include "shell/filesys.h"
+#include "solver/solver.h"
+#include "support/builder.h"
+#include "support/testutil.h"
+#include "tests/export/import/zip_maker.h"
+
+namespace kel {
+namespace {
+
+using test::TempDir;
+
+// A file system whose reads run out of memory, as a huge file would on a 32-bit process.
+struct StarvedFS : FileSys {
+  FileData read(const std::string&) override { throw std::bad_alloc(); }
+  Error writeAtomic(const std::string&, std::string_view) override { return {}; }
+  bool exists(const std::string&) override { return true; }
+  Error makeDirs(const std::string&) override { return {}; }
+};
+
+TEST(Hostile, ProjectFiles) {
+  TempDir dir;
+  // one byte beyond the limit, refused without being read (a sparse file costs nothing)
+  std::string big = dir.path("большой.kmr");
+  test::writeAll(big, "{}");
+  std::filesystem::resize_file(std::filesystem::u8path(big), kProjectFileLimit + 1);
+  EXPECT_EQ(LoadProject(big).err, kProjectTooLargeText);
+  EXPECT_EQ(loadProjectFile(realFileSys(), big).err, kProjectTooLargeText);
+  std::string atLimit = dir.path("ровно.kmr");
+  test::writeAll(atLimit, "{}");
+  std::filesystem::resize_file(std::filesystem::u8path(atLimit), kProjectFileLimit);
+  EXPECT_NE(LoadProject(atLimit).err, kProjectTooLargeText);  // read, whatever it then holds
+
+  // running out of memory is its own text, never an exception
+  StarvedFS starved;
+  LoadResult r = loadProjectFile(starved, "/x.kmr");
+  EXPECT_FALSE(r.project);
+  EXPECT_EQ(r.err, kProjectNoMemoryText);
+
+  struct Case {
+    const char* name;
+    std::string text;
+    bool loads;
+  } cases[] = {
+      {"beyond double in an unknown member", R"({"days": 4, "x": 1e400, "y": [-1e309, 2E+99999]})", true},
+      {"beyond double in a nested object", R"({"classes": [{"id": 1, "w": -1e309, "name": "5А"}]})", true},
+      {"a digit string beyond double", "{\"z\": " + std::string(400, '7') + ", \"days\": 4}", true},
+      {"beyond double in an integer member", R"({"days": 1e400})", false},
+      {"not a number after all", R"({"x": 01e400})", false},
+      {"a tiny number is a number", R"({"x": 1e-400, "days": 4})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadResult l = ReadProjectBytes(c.text);
+    EXPECT_EQ(l.project != nullptr, c.loads) << l.err;
+    if (!c.loads) {
+      EXPECT_EQ(l.err, kDamagedFileText);
+    }
+  }
+  EXPECT_EQ(ReadProjectBytes(R"({"days": 4, "x": 1e400})").project->Days, 4);
+  EXPECT_EQ(ReadProjectBytes(R"({"classes": [{"id": 1, "w": -1e309, "name": "5А"}]})").project->Classes[0]->Name,
+            "5А");
+}
+
+TEST(Hostile, SolverTablesAreBoundedBeforeTheyAreBuilt) {
+  // 10,000 classes and 10,000 subjects: a small file, tables of many gigabytes
+  auto p = NewProject();
+  p->Normalize();
+  for (int i = 0; i < 10000; i++) {
+    test::addRecord(*p, p->Classes)->Name = "к" + itoa(i);
+    test::addRecord(*p, p->Subjects)->Name = "п" + itoa(i);
+  }
+  EXPECT_GT(SolverTableBytes(*p), kSolverTableLimit);
+  EXPECT_TRUE(SolverTablesTooLarge(*p));
+  try {
+    NewSolver(p);
+    FAIL() << "built";
+  } catch (const std::length_error& e) {
+    EXPECT_STREQ(e.what(), kSolverTooLargeText);
+  }
+  // many hours on many loads count too
+  auto q = NewProject();
+  q->Normalize();
+  auto c = test::addRecord(*q, q->Classes);
+  auto s = test::addRecord(*q, q->Subjects);
+  for (int i = 0; i < 200000; i++) test::addLoad(*q, c->ID, s->ID, 0, 1000);
+  EXPECT_TRUE(SolverTablesTooLarge(*q));
+
+  // a large real school stays far below the bound
+  auto school = NewProject();
+  school->Normalize();
+  school->Days = 6;
+  school->Periods = 14;
+  std::vector<int32_t> subj;
+  for (int i = 0; i < 60; i++) subj.push_back(test::addRecord(*school, school->Subjects)->ID);
+  for (int i = 0; i < 150; i++) test::addRecord(*school, school->Teachers);
+  for (int i = 0; i < 120; i++) test::addRecord(*school, school->Rooms);
+  for (int k = 0; k < 100; k++) {
+    auto cl = test::addRecord(*school, school->Classes);
+    for (int i = 0; i < 25; i++) test::addLoad(*school, cl->ID, subj[size_t(i)], 0, 3);
+  }
+  EXPECT_LT(SolverTableBytes(*school) * 20, kSolverTableLimit);
+  EXPECT_NO_THROW(NewSolver(school));
+}
+
+TEST(Hostile, TableTextsLoseControlCharacters) {
+  // NUL, BEL, ESC and U+FFFF go; tab and line breaks stay (white space inside names collapses)
+  std::string dirty = std::string("5\0А\x07", 5) + "\x1b" + "\xEF\xBF\xBF";
+  TableRead csv = readCSV("Класс;Предмет;Часов\n" + dirty + ";Мате\x01матика;2\n\"Физ\tика\"\n");
+  ASSERT_EQ(csv.err, "");
+  EXPECT_EQ(csv.table[1][0], "5А");
+  EXPECT_EQ(csv.table[1][1], "Математика");
+  EXPECT_EQ(csv.table[2][0], "Физ\tика");
+
+  // (a workbook cannot carry them: its XML parser refuses such characters outright)
+}
+
+TEST(Hostile, MergedRangesTooLargeToCopy) {
+  // a long text merged over the whole sheet, many times over: refused, not copied into gigabytes
+  std::string text(40000, 'x');
+  std::string sheet =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+      text + "</t></is></c></row></sheetData><mergeCells>";
+  for (int i = 0; i < 50; i++) sheet += "<mergeCell ref=\"A1:GS20001\"/>";
+  sheet += "</mergeCells></worksheet>";
+  TableRead r = readXLSXData(ztest::make({{"xl/worksheets/sheet1.xml", sheet, true}}));
+  EXPECT_EQ(r.err, kTableTooMuch);
+}
+
+TEST(Hostile, CyrillicCaseFoldingCoversTheBlockAndSupplement) {
+  // every letter with a case partner maps there and back
+  int pairs = 0;
+  for (char32_t c = 0x400; c <= 0x52F; c++) {
+    char32_t lo = lowerRune(c), up = upperRune(c);
+    if (lo != c) {
+      EXPECT_EQ(upperRune(lo), c) << std::hex << uint32_t(c);
+      pairs++;
+    }
+    if (up != c) {
+      EXPECT_EQ(lowerRune(up), c) << std::hex << uint32_t(c);
+    }
+    EXPECT_FALSE(lo != c && up != c) << std::hex << uint32_t(c);
+  }
+  EXPECT_EQ(pairs, 48 + 17 + 27 + 1 + 7 + 24 + 24);
+  EXPECT_EQ(toLower("ӁӃӅӇӉӋӍ"), "ӂӄӆӈӊӌӎ");
+  EXPECT_EQ(toLower("Ӏ"), "ӏ");
+  EXPECT_EQ(toUpper("ӏӂ"), "ӀӁ");
+  EXPECT_EQ(toLower("ԀԂԮ"), "ԁԃԯ");
+  EXPECT_EQ(toLower("ѠҊҾӐӾ"), "ѡҋҿӑӿ");
+  EXPECT_TRUE(equalFold("Ӂаӂа", "ӂаӁа"));
+  EXPECT_FALSE(equalFold("ӂ", "Ӄ"));  // the old mapping took ӂ for Ӄ's small form
+  EXPECT_EQ(toLower("҂҃"), "҂҃");      // signs without case stay
+}
+
+TEST(Hostile, SaveNamesTheUsersFileAndLongNamesSave) {
+  TempDir dir;
+  auto p = NewProject();
+  p->Normalize();
+  // the folder is missing: the error names the user's file, not the temporary one
+  std::string missing = dir.path("нет/Расписание.kmr");
+  Error e = p->Save(missing);
+  EXPECT_NE(e.find(missing), std::string::npos) << e;
+  EXPECT_EQ(e.find(tempPathFor(missing)), std::string::npos) << e;
+
+  struct Name {
+    std::string name;
+  } names[] = {{"Расписание.kmr"}, {"a"}, {"ab"}, {"~$x.kmr"}, {"~"}, {std::string(251, 'a') + ".kmr"},
+               {std::string(125, 'a') + std::string(63, 'a') + "Я" + std::string(60, 'b') + ".kmr"}};
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.name);
+    std::string path = dir.path(n.name);
+    std::string tmp = tempPathFor(path);
+    EXPECT_NE(tmp, path);
+    EXPECT_LE(tmp.size(), path.size());
+    EXPECT_LE(utf8ToUtf16(tmp).size(), utf8ToUtf16(path).size());
+    EXPECT_EQ(std::filesystem::u8path(tmp).parent_path(), std::filesystem::u8path(path).parent_path());
+    if (n.name.size() > 255) continue;
+    ASSERT_EQ(p->Save(path), "");
+    EXPECT_TRUE(LoadProject(path).project);
+    EXPECT_FALSE(fileExists(tmp));
+  }
+  EXPECT_EQ(tempPathFor("/d/Расписание.kmr"), "/d/~$списание.kmr");
+}
+
+TEST(Hostile, HtmlPagesAreReplacedWhole) {
+  TempDir dir;
+  auto p = NewProject();
+  p->Normalize();
+  const std::string page = dir.path("Расписание.html"), sheet = dir.path("Замены.html"),
+                    report = dir.path("Отчёт.html");
+  ASSERT_EQ(ExportHTML(*p, page), "");
+  ASSERT_EQ(ExportSubsHTML(*p, "01.09.2025", 0, {}, sheet), "");
+  SubReport rep = BuildSubReport(*p, {2025, 9, 1}, {2025, 9, 30});
+  ASSERT_EQ(ExportSubReportHTML(*p, rep, report), "");
+  for (const std::string& f : {page, sheet, report}) {
+    std::string before = test::readAll(f);
+    EXPECT_FALSE(fileExists(tempPathFor(f)));
+    // the temporary file cannot be written: the earlier page stays as it was
+    ASSERT_EQ(makeDirs(tempPathFor(f)), "");
+    p->School = "Другая школа";
+    Error e = f == page     ? ExportHTML(*p, f)
+              : f == sheet ? ExportSubsHTML(*p, "02.09.2025", 1, {}, f)
+                           : ExportSubReportHTML(*p, rep, f);
+    EXPECT_NE(e, "");
+    EXPECT_EQ(test::readAll(f), before);
+    EXPECT_TRUE(dirExists(tempPathFor(f)));
+  }
+}
+
+TEST(Hostile, SubstitutionsOutsideTheWeekAreSkippedEverywhere) {
+  auto p = NewProject();
+  p->Normalize();
+  auto c = test::addRecord(*p, p->Classes);
+  c->Name = "5А";
+  auto s = test::addRecord(*p, p->Subjects);
+  s->Name = "Математика";
+  auto t = test::addRecord(*p, p->Teachers);
+  t->Name = "Иванова";
+  auto l = test::addLoad(*p, c->ID, s->ID, t->ID, 4);
+  test::addSubst(*p, "01.09.2025", 0, 1, l->ID, t->ID, 0);
+  test::addSubst(*p, "01.09.2025", 0, 14, l->ID, t->ID, 0);  // period out of range
+  test::addSubst(*p, "01.09.2025", 7, 1, l->ID, t->ID, 0);   // day out of range
+  test::addSubst(*p, "01.09.2025", 0, -3, l->ID, t->ID, 0);
+  std::vector<SubstP> all(p->Subs.begin(), p->Subs.end());
+  std::string html = subsHTML(*p, "01.09.2025", 0, all);
+  size_t rows = 0;
+  for (size_t k = 0; (k = html.find("урок снят", k)) != std::string::npos; k++) rows++;
+  EXPECT_EQ(rows, 1u);
+  EXPECT_EQ(html.find("<b>15</b>"), std::string::npos);
+  EXPECT_EQ(html.find("<b>-2</b>"), std::string::npos);
+  EXPECT_EQ(BuildSubReport(*p, {2025, 9, 1}, {2025, 9, 1}).Total, 1);
+  EXPECT_EQ(SubsPicture(*p, all)[0].Lines.size(), 1u);
+  // only unusable records: the sheet says there are none
+  std::vector<SubstP> bad(all.begin() + 1, all.end());
+  EXPECT_NE(subsHTML(*p, "01.09.2025", 0, bad).find("Замен нет"), std::string::npos);
+}
+
+#ifndef _WIN32
+
+// A process saving a 20 MB project again and again is killed at random moments: the file on
+// disk is always the old project or the new one, whole, and the next save still works.
+TEST(Hostile, SaveKilledWhileWritingABigProject) {
+  TempDir dir;
+  std::string path = dir.path("Школа.kmr");
+  auto make = [](char fill) {
+    auto p = NewProject();
+    p->Normalize();
+    p->Note = std::string(size_t(20) << 20, fill);
+    return p;
+  };
+  ProjectP a = make('a');
+  ASSERT_EQ(a->Save(path), "");
+  const std::string bytesA = EncodeProject(*a), bytesB = EncodeProject(*make('b'));
+  uint32_t seed = 12345;
+  int sawB = 0;
+  for (int round = 0; round < 10; round++) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // what Save writes, without encoding it anew each time
+      for (int k = 0;; k++) writeFileAtomic(path, k % 2 ? bytesA : bytesB);
+      _exit(0);
+    }
+    seed = seed * 1103515245u + 12345u;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + (seed >> 16) % 600));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string now = test::readAll(path);
+    ASSERT_TRUE(now == bytesA || now == bytesB) << "round " << round << ": " << now.size() << " bytes";
+    sawB += now == bytesB;
+  }
+  EXPECT_GT(sawB, 0);  // the saves did get through between the kills
+  ASSERT_EQ(a->Save(path), "");  // over whatever temporary file the kill left
+  EXPECT_EQ(test::readAll(path), bytesA);
+  EXPECT_FALSE(fileExists(tempPathFor(path)));
+}
+#endif
+
+}  // namespace
+}  // namespace kel
