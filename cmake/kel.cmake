@@ -63,3 +63,21 @@ function(kel_test name dir)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# kel_window_test(TARGET LIBS...): a Windows test executable that starts the real main window:
+# it links the window icon and LIBS, and never runs beside another test that shows the window.
+function(kel_window_test target)
+  if(WIN32 AND TARGET ${target})
+    target_link_libraries(${target} PRIVATE kel_icon_res ${ARGN})
+    set_tests_properties(${target} PROPERTIES RESOURCE_LOCK kelmora_main_window)
+  endif()
+endfunction()
+
+# kel_e2e(NAME SCRIPT ARGS...): an end-to-end test, SCRIPT run by bash with the real
+# Kelmora.exe, kel_probe.exe and ARGS (win64 builds only: they must run under wine64).
+function(kel_e2e name script)
+  if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND TARGET Kelmora AND TARGET kel_probe)
+    add_test(NAME ${name} COMMAND bash ${script} $<TARGET_FILE:Kelmora> $<TARGET_FILE:kel_probe> ${ARGN})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK kelmora_main_window)
+  endif()
+endfunction()

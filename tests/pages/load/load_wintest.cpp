@@ -14,6 +14,7 @@
 #include "pages/pages_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
+#include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/builder.h"
 #include "support/modal_recorder_win.h"
@@ -72,13 +73,7 @@ ProjectP smallSchool() {
 class LoadPageTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    static AppDataScope scope("load");
-    removeFile(joinPath(scope.dir(), "config.json"));
-    startUp({}, makePages);
-    pump(200);
+    test::startAppOnce("load", 200);
   }
   void SetUp() override {
     page = dynamic_cast<LoadPage*>(app.page(pageLoad));

@@ -14,6 +14,7 @@
 #include "pages/page_sched_win.h"
 #include "pages/pages_win.h"
 #include "shell/app_win.h"
+#include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/modal_recorder_win.h"
 #include "support/testutil.h"
@@ -22,47 +23,15 @@
 namespace kel {
 namespace {
 
+using test::pump;
+
 using Clock = std::chrono::steady_clock;
-
-void pump(int ms, const std::function<bool()>& done = {}) {
-  auto start = Clock::now();
-  for (;;) {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (done && done()) return;
-    auto el = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    if (el >= ms) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-}
-
-// Answers every popup menu with a fixed id and keeps what was shown.
-struct MenuAnswer {
-  std::vector<Menu> shown;
-  std::function<int(const Menu&)> answer;
-  std::function<int(const Menu&, POINT)> saved = seams().popupMenu;
-  explicit MenuAnswer(std::function<int(const Menu&)> a) : answer(std::move(a)) {
-    seams().popupMenu = [this](const Menu& m, POINT) {
-      shown.push_back(m);
-      return answer(m);
-    };
-  }
-  ~MenuAnswer() { seams().popupMenu = saved; }
-};
+using test::MenuAnswer;
 
 class Schedule : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    static AppDataScope scope("schedule");
-    removeFile(joinPath(scope.dir(), "config.json"));
-    startUp({}, makePages);
-    pump(300);
+    test::startAppOnce("schedule", 300);
   }
   void SetUp() override {
     ASSERT_TRUE(IsWindow(app.hwnd));

@@ -15,6 +15,7 @@
 #include "pages/page_info_win.h"
 #include "pages/pages_win.h"
 #include "shell/app_win.h"
+#include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/modal_recorder_win.h"
 #include "pages/school/school_fixture.h"
@@ -24,22 +25,9 @@
 namespace kel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using test::pump;
 
-void pump(int ms, const std::function<bool()>& done = {}) {
-  auto start = Clock::now();
-  for (;;) {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (done && done()) return;
-    auto gone = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    if (gone >= ms) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-}
+using Clock = std::chrono::steady_clock;
 
 CrudPage* page(int i) { return dynamic_cast<CrudPage*>(app.page(i)); }
 
@@ -59,13 +47,7 @@ bool visible(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0; 
 class SchoolPages : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    static AppDataScope scope("school");
-    removeFile(joinPath(scope.dir(), "config.json"));
-    startUp({}, makePages);
-    pump(300);
+    test::startAppOnce("school", 300);
   }
   void SetUp() override {
     ASSERT_TRUE(IsWindow(app.hwnd));

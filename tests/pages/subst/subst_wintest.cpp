@@ -12,6 +12,7 @@
 #include "pages/page_subst_win.h"
 #include "pages/pages_win.h"
 #include "shell/app_win.h"
+#include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/modal_recorder_win.h"
 #include "support/testutil.h"
@@ -20,19 +21,9 @@
 namespace kel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using test::pump;
 
-void pump(int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  do {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  } while (Clock::now() < end);
-}
+using Clock = std::chrono::steady_clock;
 
 // A school with its timetable built.
 ProjectP solved(ProjectP p, int64_t ms) {
@@ -46,30 +37,12 @@ ProjectP solved(ProjectP p, int64_t ms) {
   return p;
 }
 
-// The menus the page opens, and what they answer.
-struct MenuScope {
-  std::vector<Menu> shown;
-  int answer = 0;
-  std::function<int(const Menu&, POINT)> saved = seams().popupMenu;
-  MenuScope() {
-    seams().popupMenu = [this](const Menu& m, POINT) {
-      shown.push_back(m);
-      return answer;
-    };
-  }
-  ~MenuScope() { seams().popupMenu = saved; }
-};
+using test::MenuAnswer;
 
 class Subst : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    static AppDataScope scope("subst");
-    removeFile(joinPath(scope.dir(), "config.json"));
-    startUp({}, makePages);
-    pump(200);
+    test::startAppOnce("subst", 200);
   }
   void SetUp() override {
     static ProjectP demo = solved(DemoProject(), 1500);
@@ -161,10 +134,10 @@ TEST_F(Subst, ASundayIsRefusedWithItsText) {
 
 TEST_F(Subst, UntilTheWeeksEndOnAWednesdayNamesFriday) {
   ModalRecorder rec;
-  MenuScope menus;
+  MenuAnswer menus;
   type("03.03.2027");
   ASSERT_EQ(pg->day, 2);
-  menus.answer = 2;
+  menus.id = 2;
   press(pg->bMore);  // nobody ticked yet
   ASSERT_EQ(rec.boxes.size(), 1u);
   EXPECT_EQ(rec.boxes[0].text, kTickFirst);
@@ -196,13 +169,13 @@ TEST_F(Subst, UntilTheWeeksEndOnAWednesdayNamesFriday) {
 
 TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {
   ModalRecorder rec;
-  MenuScope menus;
+  MenuAnswer menus;
   type("01.06.2027");
   ASSERT_TRUE(pg->entries.empty());
   test::TempDir tmp;
   rec.dialogAnswer = tmp.path("report.xlsx");
   for (int item : {3, 4}) {
-    menus.answer = item;
+    menus.id = item;
     press(pg->bPrint);
   }
   ASSERT_EQ(menus.shown.size(), 2u);
@@ -218,7 +191,7 @@ TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {
   // With records: the day sheet is written to the temporary folder and opened.
   type("01.03.2027");
   pg->lvT->SetChecked(busyRow(), true);
-  menus.answer = 1;
+  menus.id = 1;
   press(pg->bPrint);
   EXPECT_FALSE(menus.shown.back()[0].greyed);
   ASSERT_EQ(rec.opened.size(), 1u);
@@ -226,14 +199,14 @@ TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {
   std::string html = test::readAll(rec.opened[0]);
   EXPECT_NE(html.find("Понедельник, 01.03.2027"), std::string::npos);
   // The day picture: saved under «Картинки», copied, opened.
-  menus.answer = 2;
+  menus.id = 2;
   press(pg->bPrint);
   ASSERT_EQ(rec.opened.size(), 2u);
   EXPECT_TRUE(endsWith(rec.opened[1], "Замены на 01.03.2027.png")) << rec.opened[1];
   EXPECT_TRUE(fileExists(rec.opened[1]));
   EXPECT_NE(rec.opened[1].find("Картинки"), std::string::npos);
   // The month report as a workbook, into the file the dialog names.
-  menus.answer = 3;
+  menus.id = 3;
   press(pg->bPrint);
   ASSERT_EQ(rec.dialogs.size(), 1u);
   EXPECT_EQ(rec.dialogs[0].initialName, "Замены за март 2027.xlsx");

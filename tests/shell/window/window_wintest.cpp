@@ -15,6 +15,7 @@
 #include "pages/page_about_win.h"
 #include "pages/pages_win.h"
 #include "shell/app_win.h"
+#include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
 #include "shell/config.h"
 #include "support/modal_recorder_win.h"
@@ -23,6 +24,8 @@
 
 namespace kel {
 namespace {
+
+using test::pump;
 
 using Clock = std::chrono::steady_clock;
 
@@ -66,35 +69,11 @@ struct StartState {
 };
 StartState atStart;
 
-// Runs the message loop's dispatching for ms milliseconds, or until done() holds; every posted
-// message on its way is shown to onMsg first.
-void pump(int ms, const std::function<bool()>& done = {}, const std::function<void(const MSG&)>& onMsg = {}) {
-  auto start = Clock::now();
-  for (;;) {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (onMsg) onMsg(m);
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    if (done && done()) return;
-    int64_t left = ms - msSince(start);
-    if (left <= 0) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<int64_t>(left, 20)), QS_ALLINPUT);
-  }
-}
-
 class Window : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static bool started = false;
-    if (started) return;
-    started = true;
     // settings of this process only: no earlier run's last project is opened at start
-    static AppDataScope scope("window");
-    removeFile(joinPath(scope.dir(), "config.json"));
-    startUp({}, makePages);
-    pump(300);
+    if (!test::startAppOnce("window", 300)) return;
     GetWindowRect(app.hwnd, &atStart.rect);
     atStart.zoomed = IsZoomed(app.hwnd);
     atStart.title = GetText(app.hwnd);
