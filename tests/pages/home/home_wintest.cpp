@@ -12,7 +12,7 @@
 #include "pages/page_home_win.h"
 #include "pages/subst.h"
 #include "support/modal_recorder_win.h"
-#include "support/page_harness_win.h"
+#include "support/app_run_win.h"
 #include "support/testutil.h"
 #include "tools/synth/synth.h"
 
@@ -21,24 +21,24 @@ namespace {
 
 class HomeWin : public testing::Test {
  protected:
-  static void SetUpTestSuite() { startPages("home"); }
+  static void SetUpTestSuite() { test::startAppOnce("home"); }
   void SetUp() override {
     ProjectP p = NewProject();
     p->Normalize();
     app.setProject(p, "");
     app.switchPage(pageHome);
-    pump(30);
+    test::pump(30);
     home = static_cast<HomePage*>(app.page(pageHome));
   }
   void click(const ButtonP& b) {
     SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(b->ID, BN_CLICKED), reinterpret_cast<LPARAM>(b->hwnd));
-    pump(30);
+    test::pump(30);
   }
   void doubleClickRecent(int row) {
     home->lvR->Select(row);
     NMHDR h{home->lvR->hwnd, UINT_PTR(home->lvR->ID), UINT(NM_DBLCLK)};
     SendMessage(app.hwnd, WM_NOTIFY, WPARAM(home->lvR->ID), reinterpret_cast<LPARAM>(&h));
-    pump(30);
+    test::pump(30);
   }
   HomePage* home = nullptr;
   test::TempDir tmp;

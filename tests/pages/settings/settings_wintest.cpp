@@ -6,7 +6,7 @@
 #include "model/fsio.h"
 #include "pages/page_settings_win.h"
 #include "support/modal_recorder_win.h"
-#include "support/page_harness_win.h"
+#include "support/app_run_win.h"
 #include "support/testutil.h"
 
 namespace kel {
@@ -14,7 +14,7 @@ namespace {
 
 class SettingsWin : public testing::Test {
  protected:
-  static void SetUpTestSuite() { scope = &startPages("settings"); }
+  static void SetUpTestSuite() { test::startAppOnce("settings"); }
   void SetUp() override {
     ProjectP p = NewProject();
     p->Normalize();
@@ -22,37 +22,36 @@ class SettingsWin : public testing::Test {
     app.switchPage(pageHome);
     app.switchPage(pageSettings);
     app.setStatus("");
-    pump(30);
+    test::pump(30);
     page = static_cast<SettingsPage*>(app.page(pageSettings));
   }
   void TearDown() override {
     app.setTheme(themeDefault);
     app.dirty = false;  // nothing of a test is saved by the next one
   }
-  // Tab pressed in w: the dialog navigation of the message loop moves the focus on.
+  // Tab pressed in w: the message loop's dialog navigation moves the focus on.
   void tabFrom(HWND w) {
     SetFocus(w);
-    PostMessage(w, WM_KEYDOWN, VK_TAB, 0);
-    pump(50);
+    MSG m{w, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    IsDialogMessageW(app.hwnd, &m);
+    test::pump(50);
   }
   void enter() {
     SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
-    pump(30);
+    test::pump(30);
   }
-  static AppDataScope* scope;
   SettingsPage* page = nullptr;
 };
-AppDataScope* SettingsWin::scope = nullptr;
 
 TEST_F(SettingsWin, ASwatchWritesTheSettingsFile) {
   int j = 3, k = themeOrder[3];
   ASSERT_NE(k, themeIndex);
   auto s = page->swatch(j, dpi);
   SendMessage(app.hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(s.x + S(18), s.y + S(18)));
-  pump(30);
+  test::pump(30);
   EXPECT_EQ(themeIndex, k);
   EXPECT_EQ(app.status, std::string("Тема «") + themeNames[k] + "»");
-  std::string cfg = test::readAll(joinPath(scope->dir(), "config.json"));
+  std::string cfg = test::readAll(app.cfgFile.path);
   EXPECT_NE(cfg.find("\"theme\": " + itoa(k)), std::string::npos) << cfg;
 }
 
