@@ -33,21 +33,26 @@ IFS=, read -r -a subst_t <<<"$subst_ids"
 "$subst_kmr" subst "$subst_dir/p2.kmr" "$subst_other2" "${subst_t[0]},${subst_t[2]},${subst_t[3]},${subst_t[4]},${subst_t[5]}" \
   "$subst_dir/subst-demo.kmr" >/dev/null
 
-# Open it with Ctrl+O and the file dialog.
-xdotool mousemove --window "$win" 600 500 click 1
-sleep 0.3
-xdotool key --clearmodifiers ctrl+o
-for _ in $(seq 1 40); do xdotool search --name "Открыть расписание" >/dev/null 2>&1 && break; sleep 0.25; done
-sleep 0.5
-xdotool type --delay 20 "Z:${subst_dir//\//\\}\\subst-demo.kmr"
-sleep 1
-xdotool key --clearmodifiers Return
-sleep 2
-# Wine's dialog may want its window activated before it takes the key
+# Open it with Ctrl+O and the file dialog (again when Wine's dialog missed the typed name: the
+# title then still names another file).
 for _ in 1 2 3; do
-  xdotool search --name "Открыть расписание" >/dev/null 2>&1 || break
-  xdotool search --name "Открыть расписание" windowactivate --sync key --clearmodifiers Return 2>/dev/null || true
-  sleep 1.5
+  xdotool mousemove --window "$win" 600 500 click 1
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+o
+  for _ in $(seq 1 40); do xdotool search --name "Открыть расписание" >/dev/null 2>&1 && break; sleep 0.25; done
+  sleep 0.5
+  xdotool type --delay 20 "Z:${subst_dir//\//\\}\\subst-demo.kmr"
+  sleep 1
+  xdotool key --clearmodifiers Return
+  sleep 2
+  # Wine's dialog may want its window activated before it takes the key
+  for _ in 1 2 3; do
+    xdotool search --name "Открыть расписание" >/dev/null 2>&1 || break
+    xdotool search --name "Открыть расписание" windowactivate --sync key --clearmodifiers Return 2>/dev/null || true
+    sleep 1.5
+  done
+  xdotool search --name "Открыть расписание" windowactivate --sync key Escape 2>/dev/null || true
+  xdotool search --name "subst-demo" >/dev/null 2>&1 && break
 done
 clicktab 4
 subst_pts=$("$KEL_WINE64" "$probe" subst | tr -d '\r')
