@@ -318,7 +318,8 @@ void SchedPage::exportHTMLMenu(HWND button) {
   if (id == kPrintOpen) {
     SYSTEMTIME t{};
     ::GetLocalTime(&t);
-    std::string path = joinPath(tempDir().empty() ? std::string(".") : tempDir(), printableName(t.wHour, t.wMinute, t.wSecond));
+    std::string dir = tempDir();
+    std::string path = joinPath(dir.empty() ? "." : dir, printableName(t.wHour, t.wMinute, t.wSecond));
     Error err = ExportHTML(*app.proj, path);
     if (!err.empty()) {
       MsgBox("Ошибка:\n" + err, mbError);
