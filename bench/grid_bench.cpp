@@ -2,7 +2,7 @@
 // school: the whole week's row for one placed and one unplaced block.
 #include <benchmark/benchmark.h>
 
-#include "pages/grid.h"
+#include "pages/schedule/grid.h"
 #include "tools/synth/synth.h"
 
 using namespace kel;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/fsio.h"
-#include "pages/page_load.h"
+#include "pages/load/load.h"
 #include "tools/synth/synth.h"
 
 using namespace kel;

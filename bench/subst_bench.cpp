@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "pages/subst.h"
+#include "pages/subst/core.h"
 #include "solver/solver.h"
 #include "tools/synth/synth.h"
 

@@ -4,14 +4,15 @@
 # and builds natively too.
 
 function(kel_sources out dir)
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*/*.cpp)
   if(NOT WIN32)
     list(FILTER srcs EXCLUDE REGEX "_win\\.cpp$")
   endif()
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# kel_library(NAME DEPS...): a static library of all sources in the current folder.
+# kel_library(NAME DEPS...): a static library of all sources in the current folder and the
+# folders one level below it.
 function(kel_library name)
   kel_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT srcs)

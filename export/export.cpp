@@ -13,10 +13,10 @@ namespace kel {
 uint32_t exportAccent = 0xE86A16;
 uint32_t exportAccent2 = 0xFFA53A;
 
-std::string hexc(uint32_t colour) {
+std::string hexc(uint32_t color) {
   static const char hex[] = "0123456789ABCDEF";
   std::string s = "#";
-  for (int sh = 20; sh >= 0; sh -= 4) s.push_back(hex[(colour >> sh) & 0xF]);
+  for (int sh = 20; sh >= 0; sh -= 4) s.push_back(hex[(color >> sh) & 0xF]);
   return s;
 }
 

@@ -1,5 +1,5 @@
 // The timetable exports: the HTML timetable page and the day substitution sheet, the timetable
-// workbook, and the pieces other exports share: the two accent colours, the week index of
+// workbook, and the pieces other exports share: the two accent colors, the week index of
 // placed lessons and the one style sheet of every HTML output.
 #pragma once
 #include <cstdint>
@@ -12,13 +12,13 @@
 
 namespace kel {
 
-// The colours the exports print (0xRRGGBB). Export commands copy the theme's accent (and, for
+// The colors the exports print (0xRRGGBB). Export commands copy the theme's accent (and, for
 // HTML, its second accent) here just before writing.
 extern uint32_t exportAccent;   // initially E86A16
 extern uint32_t exportAccent2;  // initially FFA53A
 
-// "#" and six upper-case hex digits of the colour's low 24 bits.
-std::string hexc(uint32_t colour);
+// "#" and six upper-case hex digits of the color's low 24 bits.
+std::string hexc(uint32_t color);
 // HTML escaping of & ' < > and the double quote, for every project text on a page; the text
 // is cleaned as for the workbooks first (valid UTF-8, no C0 controls but white space, no
 // U+FFFE or U+FFFF), so a page never holds characters a parser refuses.

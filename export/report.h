@@ -41,7 +41,7 @@ SubReport BuildSubReport(const Project& p, Date from, Date to);
 std::vector<xSheet> subReportSheets(const Project& p, const SubReport& r);
 Error ExportSubReportXLSX(const Project& p, const SubReport& r, const std::string& path);
 
-// The report as one printable page in the shared style, coloured by the export accents.
+// The report as one printable page in the shared style, colored by the export accents.
 std::string subReportHTML(const Project& p, const SubReport& r);
 Error ExportSubReportHTML(const Project& p, const SubReport& r, const std::string& path);
 
@@ -51,7 +51,7 @@ struct PicLine {
   std::string Time;   // bell time, may be empty
   std::string Title;
   std::string Sub;    // second line, may be empty
-  uint32_t Accent = 0;  // stripe colour 0xRRGGBB; 0: the theme accent
+  uint32_t Accent = 0;  // stripe color 0xRRGGBB; 0: the theme accent
   bool Strike = false;  // the lesson is not held
 };
 

@@ -59,7 +59,7 @@ std::string xmlEsc(std::string_view s);
 template <class Escape>
 void appendCleanText(std::string& out, std::string_view s, Escape escape);
 
-// The style sheet, coloured by exportAccent.
+// The style sheet, colored by exportAccent.
 std::string xlsxStyles();
 
 // The whole package in memory.

@@ -44,7 +44,7 @@ struct BtnColors {
   bool gradient = false;  // a left-to-right gradient from grad1 to grad2 in place of the box
   uint32_t grad1 = 0, grad2 = 0;
 };
-// The colours of a button in the current palette.
+// The colors of a button in the current palette.
 BtnColors btnColors(const ButtonLook& b);
 
 // The standard button height, S(30).
@@ -146,11 +146,11 @@ int idAt(const std::vector<int>& ids, int i, int none);
 // The first index holding id, -1 when no item has it.
 int indexOfID(const std::vector<int>& ids, int id);
 
-// Text colour of one list-view cell: (row, column) -> 0xRRGGBB, 0 for the usual ink.
+// Text color of one list-view cell: (row, column) -> 0xRRGGBB, 0 for the usual ink.
 using CellColor = std::function<uint32_t(int row, int col)>;
 
 // The list view's answer to one custom-draw stage. At the sub-item stage setText is true and
-// color is the cell's text colour (0xRRGGBB).
+// color is the cell's text color (0xRRGGBB).
 struct CustomDrawAnswer {
   long result = 0;
   bool setText = false;

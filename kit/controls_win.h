@@ -97,7 +97,7 @@ struct ListView {
   int ID = 0;
   std::vector<Col> cols;
   std::vector<int> ids;  // one per row
-  CellColor Color;       // text colour per cell; empty: ink everywhere
+  CellColor Color;       // text color per cell; empty: ink everywhere
 
   void Move(int x, int y, int w, int h);
   void SetCols(const std::vector<Col>& columns);

@@ -97,16 +97,16 @@ int barFill(int w, int h, double fraction) {
   return std::max(int(std::trunc(w * f)), h);
 }
 
-void* HandleCache::get(uint32_t colour, Make make, Free free) {
-  auto it = items_.find(colour);
+void* HandleCache::get(uint32_t color, Make make, Free free) {
+  auto it = items_.find(color);
   if (it != items_.end()) return it->second.handle;
-  void* h = make(colour);
-  if (h) items_.emplace(colour, Item{h, free});
+  void* h = make(color);
+  if (h) items_.emplace(color, Item{h, free});
   return h;
 }
 
 void HandleCache::clear() {
-  for (auto& [colour, item] : items_)
+  for (auto& [color, item] : items_)
     if (item.free) item.free(item.handle);
   items_.clear();
 }

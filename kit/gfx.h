@@ -1,6 +1,6 @@
-// The platform-free half of the drawing kit: screen scale, colour themes and the palette,
-// colour maths, the geometry of rounded shapes and bars, and the solid-brush cache.
-// Colours are 0xRRGGBB everywhere; they become COLORREF (cref) or ARGB (argb) only at a call.
+// The platform-free half of the drawing kit: screen scale, color themes and the palette,
+// color maths, the geometry of rounded shapes and bars, and the solid-brush cache.
+// Colors are 0xRRGGBB everywhere; they become COLORREF (cref) or ARGB (argb) only at a call.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -20,7 +20,7 @@ int S(int n);
 // The margin around and between the cards of every page.
 inline int PagePad() { return S(10); }
 
-// ---- colours -----------------------------------------------------------------------------
+// ---- colors -----------------------------------------------------------------------------
 
 // Channel by channel a·(1 − t) + b·t, rounded half up.
 uint32_t mix(uint32_t a, uint32_t b, double t);
@@ -84,8 +84,8 @@ struct RoundShape {
 RoundShape roundShape(int x, int y, int w, int h, int r);
 
 // Whether a rounded fill needs GDI+ (rounding or transparency) rather than a plain GDI fill.
-constexpr bool roundNeedsGdiplus(int r, uint32_t argbColour) {
-  return r > 0 || (argbColour >> 24) < 0xFFu;
+constexpr bool roundNeedsGdiplus(int r, uint32_t argbColor) {
+  return r > 0 || (argbColor >> 24) < 0xFFu;
 }
 
 // The filled width of a progress bar w × h at fraction; 0 when nothing is filled.
@@ -93,12 +93,12 @@ int barFill(int w, int h, double fraction);
 
 // ---- handle cache ------------------------------------------------------------------------
 
-// One system object per colour, made on first use and freed when the cache is emptied.
+// One system object per color, made on first use and freed when the cache is emptied.
 class HandleCache {
  public:
-  using Make = void* (*)(uint32_t colour);
+  using Make = void* (*)(uint32_t color);
   using Free = void (*)(void* handle);
-  void* get(uint32_t colour, Make make, Free free);
+  void* get(uint32_t color, Make make, Free free);
   void clear();
   size_t size() const { return items_.size(); }
   ~HandleCache() = default;  // the handles live until the process ends

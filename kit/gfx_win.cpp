@@ -98,16 +98,16 @@ void fillRect(HDC hdc, int x, int y, int w, int h, uint32_t c) {
   ::FillRect(hdc, &r, brush(c));
 }
 
-void fillRoundA(HDC hdc, int x, int y, int w, int h, int r, uint32_t argbColour) {
+void fillRoundA(HDC hdc, int x, int y, int w, int h, int r, uint32_t argbColor) {
   if (w <= 0 || h <= 0) return;
-  if (!roundNeedsGdiplus(r, argbColour)) {
-    fillRect(hdc, x, y, w, h, argbColour & 0xFFFFFF);
+  if (!roundNeedsGdiplus(r, argbColor)) {
+    fillRect(hdc, x, y, w, h, argbColor & 0xFFFFFF);
     return;
   }
   withG(hdc, [&](GpGraphics* g) {
     GpPath* p = roundPath(x, y, w, h, r);
     GpSolidFill* b = nullptr;
-    GdipCreateSolidFill(argbColour, &b);
+    GdipCreateSolidFill(argbColor, &b);
     fillPath(g, p, b);
     if (b) GdipDeleteBrush(b);
     if (p) GdipDeletePath(p);

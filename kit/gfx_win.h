@@ -1,5 +1,5 @@
 // Drawing over GDI and GDI+: brushes, fonts, rounded shapes, text, buffered paint.
-// x, y, w, h are pixels of the target DC; colours are 0xRRGGBB unless the name says ARGB.
+// x, y, w, h are pixels of the target DC; colors are 0xRRGGBB unless the name says ARGB.
 // None reports an error: a failing call leaves the picture without that element.
 #pragma once
 #include "win/win32_win.h"
@@ -19,7 +19,7 @@ using Gdiplus::GpPath;
 // Starts GDI+ once for the process (start-up and tests).
 void initGdiplus();
 
-// The cached solid brush of colour c (deleted by the next applyTheme).
+// The cached solid brush of color c (deleted by the next applyTheme).
 HBRUSH brush(uint32_t c);
 
 // ---- fonts -------------------------------------------------------------------------------
@@ -47,7 +47,7 @@ void withG(HDC hdc, F&& f) {
 GpPath* roundPath(int x, int y, int w, int h, int r);
 
 void fillRect(HDC hdc, int x, int y, int w, int h, uint32_t c);
-void fillRoundA(HDC hdc, int x, int y, int w, int h, int r, uint32_t argbColour);
+void fillRoundA(HDC hdc, int x, int y, int w, int h, int r, uint32_t argbColor);
 inline void fillRound(HDC hdc, int x, int y, int w, int h, int r, uint32_t c) {
   fillRoundA(hdc, x, y, w, h, r, argb(c));
 }
@@ -67,7 +67,7 @@ int pill(HDC hdc, int x, int y, std::string_view s, uint32_t bg, uint32_t fg);
 void bar(HDC hdc, int x, int y, int w, int h, double fraction, uint32_t c);
 
 // ---- text --------------------------------------------------------------------------------
-// DrawTextW with the font, colour c, transparent background and format | DT_NOPREFIX.
+// DrawTextW with the font, color c, transparent background and format | DT_NOPREFIX.
 // Nothing when s is empty or w <= 0.
 void text(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c,
           UINT format);

@@ -1,4 +1,4 @@
-// The icon catalogue as data: 33 one-colour vector icons on a 24 × 24 grid (y downwards),
+// The icon catalogue as data: 33 one-color vector icons on a 24 × 24 grid (y downwards),
 // played back into a sink at any size. drawIcon (icons_win.h) plays them into GDI+.
 #pragma once
 #include <cstdint>

@@ -22,14 +22,14 @@ struct GdipSink : IconSink {
   GpPen* pen = nullptr;
   GpSolidFill* br = nullptr;
 
-  GdipSink(GpGraphics* g_, uint32_t colour, float penWidth) : g(g_) {
-    GdipCreatePen1(argb(colour), penWidth, UnitPixel, &pen);
+  GdipSink(GpGraphics* g_, uint32_t color, float penWidth) : g(g_) {
+    GdipCreatePen1(argb(color), penWidth, UnitPixel, &pen);
     if (pen) {
       GdipSetPenStartCap(pen, LineCapRound);
       GdipSetPenEndCap(pen, LineCapRound);
       GdipSetPenLineJoin(pen, LineJoinRound);
     }
-    GdipCreateSolidFill(argb(colour), &br);
+    GdipCreateSolidFill(argb(color), &br);
   }
   ~GdipSink() override {
     if (pen) GdipDeletePen(pen);
@@ -72,24 +72,24 @@ struct GdipSink : IconSink {
 
 }  // namespace
 
-void drawIconG(GpGraphics* g, int icon, float x, float y, float size, uint32_t colour) {
+void drawIconG(GpGraphics* g, int icon, float x, float y, float size, uint32_t color) {
   if (!g || icon == 0 || size <= 0) return;
-  GdipSink sink(g, colour, std::max(1.3f, size / 12));
+  GdipSink sink(g, color, std::max(1.3f, size / 12));
   if (sink.ok()) playIcon(icon, x, y, size / 24, sink);
 }
 
-void drawIcon(HDC hdc, int icon, int x, int y, int size, uint32_t colour) {
+void drawIcon(HDC hdc, int icon, int x, int y, int size, uint32_t color) {
   if (icon == 0 || size <= 0) return;
   withG(hdc, [&](GpGraphics* g) {
-    GdipSink sink(g, colour, iconPenWidth(size));
+    GdipSink sink(g, color, iconPenWidth(size));
     if (sink.ok()) playIcon(icon, float(x), float(y), float(size) / 24, sink);
   });
 }
 
-void drawLogo(HDC hdc, int x, int y, int size, uint32_t colour) {
+void drawLogo(HDC hdc, int x, int y, int size, uint32_t color) {
   LogoGeom l = logoGeom(size);
   fillRoundA(hdc, x, y, size, size, l.radius, 0xFFFFFFFF);
-  drawIcon(hdc, iconCalendar, x + l.offset, y + l.offset, l.iconSize, colour);
+  drawIcon(hdc, iconCalendar, x + l.offset, y + l.offset, l.iconSize, color);
 }
 
 }  // namespace kel

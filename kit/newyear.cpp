@@ -59,7 +59,7 @@ NyDecoration nyDecoration(int width) {
   const double u = 0.9 * S(4);
   int k = 0;
   for (double x = 0.125 * period; x < W; x += 0.25 * period, ++k) {
-    uint32_t c = nyBulbColours[size_t(k % 4)];
+    uint32_t c = nyBulbColors[size_t(k % 4)];
     double y = fy(x) + 0.9 * u;
     d.dots.push_back(NyCircle{x, y, 1.9 * u, argbA(c, 0x46)});
     d.dots.push_back(NyCircle{x, y, u, argb(c)});

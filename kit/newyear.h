@@ -26,7 +26,7 @@ class NyRandom {
   uint64_t state_;
 };
 
-inline constexpr std::array<uint32_t, 4> nyBulbColours = {0xFFCD40, 0x4ADE80, 0x60B4FF, 0xFFFFFF};
+inline constexpr std::array<uint32_t, 4> nyBulbColors = {0xFFCD40, 0x4ADE80, 0x60B4FF, 0xFFFFFF};
 inline constexpr uint32_t nyGarlandArgb = 0x78143C1E;
 inline constexpr uint64_t nySeed = 2027;
 

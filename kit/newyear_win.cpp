@@ -5,10 +5,10 @@ namespace kel {
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-void nySnowflake(GpGraphics* g, double cx, double cy, double r, uint32_t argbColour, double penWidth) {
+void nySnowflake(GpGraphics* g, double cx, double cy, double r, uint32_t argbColor, double penWidth) {
   if (!g) return;
   GpPen* pen = nullptr;
-  if (GdipCreatePen1(argbColour, float(penWidth), UnitPixel, &pen) != Ok || !pen) return;
+  if (GdipCreatePen1(argbColor, float(penWidth), UnitPixel, &pen) != Ok || !pen) return;
   GdipSetPenStartCap(pen, LineCapRound);
   GdipSetPenEndCap(pen, LineCapRound);
   for (const Seg& s : snowflakeSegments(cx, cy, r))
@@ -16,10 +16,10 @@ void nySnowflake(GpGraphics* g, double cx, double cy, double r, uint32_t argbCol
   GdipDeletePen(pen);
 }
 
-void nyDot(GpGraphics* g, double cx, double cy, double r, uint32_t argbColour) {
+void nyDot(GpGraphics* g, double cx, double cy, double r, uint32_t argbColor) {
   if (!g) return;
   GpSolidFill* b = nullptr;
-  if (GdipCreateSolidFill(argbColour, &b) != Ok || !b) return;
+  if (GdipCreateSolidFill(argbColor, &b) != Ok || !b) return;
   GdipFillEllipse(g, b, float(cx - r), float(cy - r), float(2 * r), float(2 * r));
   GdipDeleteBrush(b);
 }

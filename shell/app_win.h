@@ -27,11 +27,11 @@ class App : public SolveCore {
   PageList pages;
   bool pagesMade = false;
   // The timetable grid's window while the schedule page shows it (mouse wheel).
-  HWND schedGridWnd = nullptr;
+  HWND scheduleGridWnd = nullptr;
 
   Page* page(int i) const;  // null outside 0..9 and before the pages exist
   Page* current() const { return page(cur); }
-  HWND activeGrid() const { return cur == pageSchedule ? schedGridWnd : nullptr; }
+  HWND activeGrid() const { return cur == pageSchedule ? scheduleGridWnd : nullptr; }
 
   // Everything of the main window on WM_PAINT.
   void paint(HDC hdc, int w, int h);

@@ -103,7 +103,7 @@ struct StatusInput {
 };
 struct StatusLine {
   std::string text;
-  bool pale = false;  // drawn in kStatusPale instead of the header's text colour
+  bool pale = false;  // drawn in kStatusPale instead of the header's text color
 };
 StatusLine statusLine(const StatusInput& in);
 

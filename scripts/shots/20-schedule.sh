@@ -1,4 +1,4 @@
-# The timetable page of the demo school: built, a lesson selected with its column coloured by
+# The timetable page of the demo school: built, a lesson selected with its column colored by
 # the move verdicts and the hint of a cell under the mouse; then a class's week picture.
 # Sourced by scripts/run (see README.md here); restarts the program with the demo project.
 winp() { echo "Z:$1" | sed 's#/#\\#g'; }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/fsio.h"
-#include "pages/pages_win.h"
+#include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "support/appdata_scope_win.h"
 #include "win/win32_win.h"

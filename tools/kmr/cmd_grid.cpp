@@ -1,5 +1,5 @@
 // kmr moves: the move verdict and reason of one lesson block for every slot of the week, the
-// row the timetable grid colours its column from.
+// row the timetable grid colors its column from.
 // kmr place-menu: the place menu of one grid cell, its items in order.
 // Both read a project file and bring its placed lessons in line with the loads first.
 #include <charconv>
@@ -9,7 +9,7 @@
 #include "kmr.h"
 #include "model/jsonw.h"
 #include "model/model.h"
-#include "pages/grid.h"
+#include "pages/schedule/grid.h"
 #include "solver/solver.h"
 
 namespace {

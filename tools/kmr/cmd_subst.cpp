@@ -7,7 +7,7 @@
 #include "kmr.h"
 #include "model/jsonw.h"
 #include "model/model.h"
-#include "pages/subst.h"
+#include "pages/subst/core.h"
 
 namespace {
 

@@ -224,8 +224,8 @@ def pdf_text(path, first=None, last=None):
     return subprocess.run(args + [path, "-"], capture_output=True, text=True, check=True).stdout
 
 
-def coloured_share(pdf, page, work):
-    """The share of clearly coloured pixels on a printed page, rendered at 40 DPI."""
+def colored_share(pdf, page, work):
+    """The share of clearly colored pixels on a printed page, rendered at 40 DPI."""
     base = os.path.join(work, "page")
     subprocess.run(["pdftoppm", "-r", "40", "-f", str(page), "-l", str(page), "-singlefile", pdf, base],
                    check=True)
@@ -233,12 +233,12 @@ def coloured_share(pdf, page, work):
         data = f.read()
     parts = data.split(maxsplit=4)
     w, h, px = int(parts[1]), int(parts[2]), parts[4]
-    coloured = 0
+    colored = 0
     for i in range(0, w * h * 3, 3):
         r, g, b = px[i], px[i + 1], px[i + 2]
         if max(r, g, b) - min(r, g, b) > 40:
-            coloured += 1
-    return coloured / (w * h)
+            colored += 1
+    return colored / (w * h)
 
 
 def norm(s):
@@ -282,7 +282,7 @@ def print_checks(b, name, pdf):
     for c in st["cards"]:
         check(c["avoid"], f"{name}: card «{c['title']}» may break across pages")
     if st["chips"]:
-        check(st["chipExact"], f"{name}: lesson chips lose their colours in print")
+        check(st["chipExact"], f"{name}: lesson chips lose their colors in print")
         check(st["chipBackground"] not in ("", "rgba(0, 0, 0, 0)", "rgb(255, 255, 255)"),
               f"{name}: a lesson chip prints without its fill ({st['chipBackground']})")
     # One PDF, with an out-of-flow marker (it changes no layout) at the top and the bottom of
@@ -406,10 +406,10 @@ def run_pages(b):
             check(seen[4].strip() == cname.strip(), f"{name}: the card shown is «{seen[4]}», not «{cname}»")
             b.screenshot(out(f"{name}-picked.png"), full=False)
         st, pages, tall, text = print_checks(b, name, out(name + ".pdf"))
-        share = coloured_share(out(name + ".pdf"), 1, tmp)
-        check(share > 0.01, f"{name}: the printed first page has almost no colour ({share:.4f})")
+        share = colored_share(out(name + ".pdf"), 1, tmp)
+        check(share > 0.01, f"{name}: the printed first page has almost no color ({share:.4f})")
         print(f"{name}: {len(st['cards'])} cards, {st['chips']} lesson chips, PDF {pages} pages"
-              f" (cards taller than a page: {tall}), coloured share of page 1 {share:.3f},"
+              f" (cards taller than a page: {tall}), colored share of page 1 {share:.3f},"
               f" {time.monotonic() - t0:.1f} s")
         check(norm(" ".join(label for _, label in tabs)) not in text, f"{name}: the tab bar is in the PDF")
         b.close_tab(tab)

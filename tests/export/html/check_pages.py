@@ -123,7 +123,7 @@ mine = [titles[i] for i, c in enumerate(chips) if t.inside(c, c30)]
 check(mine == ["Математика", "Английский язык · гр.1", "Английский язык · гр.2"], f"5А chips {mine}")
 check("Физика " in titles and "Физика · гр." not in " ".join(titles), "whole-class chip without group")
 check(all(re.fullmatch(r"background:#[0-9A-F]{6};color:#[0-9A-F]{6};border-color:#[0-9A-F]{6}", c["attrs"]["style"])
-          for c in chips), "chip colours")
+          for c in chips), "chip colors")
 room_cards = [c for c in cards if t.inside(c, sections[2])]
 check([c["text"].split("занят")[0] for c in room_cards] == ["Каб. 101", "Лаб. <физ>"], "room cards")
 big = t.find("table", cls="big")[0]

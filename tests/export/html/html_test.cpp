@@ -26,7 +26,7 @@ std::string between(const std::string& s, const std::string& from, const std::st
   return b == std::string::npos ? "" : s.substr(a, b - a);
 }
 
-TEST(HtmlExport, EscapingAndColours) {
+TEST(HtmlExport, EscapingAndColors) {
   EXPECT_EQ(esc("a&b'c<d>e\"f"), "a&amp;b&#39;c&lt;d&gt;e&#34;f");
   EXPECT_EQ(esc("Школа\n№1\t"), "Школа\n№1\t");
   // cleaned as the workbooks are: no controls, no noncharacters, no broken UTF-8

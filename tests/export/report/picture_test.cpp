@@ -78,7 +78,7 @@ TEST(WeekPicture, ClassWeek) {
   EXPECT_EQ(wed[0].Num, "5");
   EXPECT_EQ(wed[0].Title, "ИЗО");
   EXPECT_EQ(wed[0].Sub, "—");  // no teacher yet, no room
-  EXPECT_EQ(wed[0].Accent, mintAccent);  // colour 25 wraps to entry 1
+  EXPECT_EQ(wed[0].Accent, mintAccent);  // color 25 wraps to entry 1
 
   EXPECT_TRUE(pic.Days[3].Lines.empty());
   EXPECT_TRUE(pic.Days[4].Lines.empty());

@@ -94,7 +94,7 @@ TEST_F(ButtonTest, ColorsPrimaryGradient) {
   EXPECT_FALSE(btnColors(look(kindPrimary, down)).gradient);
   EXPECT_FALSE(btnColors(look(kindPrimary, disabled)).gradient);
   EXPECT_FALSE(btnColors(look(kindSecondary, plain)).gradient);
-  applyTheme(0);  // no second colour
+  applyTheme(0);  // no second color
   EXPECT_FALSE(btnColors(look(kindPrimary, plain)).gradient);
 }
 

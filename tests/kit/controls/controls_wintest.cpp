@@ -462,7 +462,7 @@ TEST_F(Controls, ListViewRowsIDsSelectionAndCheckBoxes) {
   EXPECT_EQ(lv->SelID(), 0);
 }
 
-TEST_F(Controls, ListViewColoursCellsThroughItsColorFunction) {
+TEST_F(Controls, ListViewColorsCellsThroughItsColorFunction) {
   ListViewP lv = NewListView(parent, {{"Имя", 1}, {"Часы", 1}}, false);
   lv->Move(0, 0, 400, 200);
   lv->Add(1, {"Иванова", "ЖЖЖЖЖЖ"});
@@ -479,7 +479,7 @@ TEST_F(Controls, ListViewColoursCellsThroughItsColorFunction) {
   EXPECT_TRUE(asked.count({0, 1}));
   EXPECT_TRUE(asked.count({1, 0}));
   EXPECT_TRUE(asked.count({1, 1}));
-  // red text only in the cell the function coloured
+  // red text only in the cell the function colored
   RECT cell{};
   cell.top = 1;
   cell.left = LVIR_BOUNDS;
@@ -612,7 +612,7 @@ TEST_F(Controls, SheetOfButtonsAndGrids) {
     blitFrom(c, sheet, x, y);
     x += w + 20;
   }
-  // a theme without a second colour: the primary button is flat
+  // a theme without a second color: the primary button is flat
   applyTheme(0);
   {
     Button b;

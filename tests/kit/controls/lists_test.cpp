@@ -29,7 +29,7 @@ TEST(IDs, LookupsOutsideTheListGiveTheNoneValue) {
   EXPECT_EQ(indexOfID(ids, 9), -1);
 }
 
-TEST(CustomDraw, AsksForEveryCellAndColoursItsText) {
+TEST(CustomDraw, AsksForEveryCellAndColorsItsText) {
   applyTheme(10);
   const uint32_t ink = 0x1F2937;
   int calls = 0;

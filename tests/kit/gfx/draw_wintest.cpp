@@ -22,10 +22,10 @@ int channelDiff(uint32_t a, uint32_t b) {
   return d;
 }
 
-bool allPixels(const Canvas& c, uint32_t colour) {
+bool allPixels(const Canvas& c, uint32_t color) {
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)
-      if (c.pixel(x, y) != colour) return false;
+      if (c.pixel(x, y) != color) return false;
   return true;
 }
 
@@ -102,7 +102,7 @@ TEST_F(Draw, FillsRoundsAndBorders) {
   fillRoundA(c.dc(), 0, 0, 10, 0, 0, 0xFFFFFFFF);
   EXPECT_EQ(c.pixel(0, 0), 0x102030u);
 
-  // opaque square corners: exact colours up to the edge
+  // opaque square corners: exact colors up to the edge
   fillRoundA(c.dc(), 10, 10, 20, 20, 0, argb(0xFF0000));
   EXPECT_EQ(c.pixel(10, 10), 0xFF0000u);
   EXPECT_EQ(c.pixel(29, 29), 0xFF0000u);
@@ -149,7 +149,7 @@ TEST_F(Draw, RoundPathKeepsItsBounds) {
 TEST_F(Draw, BarFillWidths) {
   struct Case {
     double fraction;
-    int filled;  // pixels of the fill colour along the middle row
+    int filled;  // pixels of the fill color along the middle row
   };
   const Case cases[] = {{0, 0}, {0.01, 8}, {0.5, 100}, {3, 200}};
   for (const Case& k : cases) {

@@ -22,7 +22,7 @@ TEST(Scale, TruncatesTowardZero) {
   EXPECT_EQ(PagePad(), 12);
 }
 
-TEST(Colour, MixRoundsHalfUp) {
+TEST(Color, MixRoundsHalfUp) {
   EXPECT_EQ(mix(0x059669, 0xFFFFFF, 0.85), 0xDAEFE9u);
   EXPECT_EQ(mix(0xE86A16, 0x000000, 0.28), 0xA74C10u);
   EXPECT_EQ(mix(0x000000, 0xFFFFFF, 0.5), 0x808080u);  // 127.5 rounds up
@@ -36,7 +36,7 @@ TEST(Colour, MixRoundsHalfUp) {
   EXPECT_EQ(cref(0x123456), 0x563412u);
 }
 
-TEST(Colour, InRectLeavesRightAndBottomEdgesOut) {
+TEST(Color, InRectLeavesRightAndBottomEdgesOut) {
   EXPECT_TRUE(inRect(10, 20, 10, 20, 5, 5));
   EXPECT_TRUE(inRect(14, 24, 10, 20, 5, 5));
   EXPECT_FALSE(inRect(15, 20, 10, 20, 5, 5));
@@ -155,7 +155,7 @@ int made = 0, freed = 0;
 void* fakeMake(uint32_t c) { return reinterpret_cast<void*>(uintptr_t(++made) << 8 | (c & 0xFF)); }
 void fakeFree(void*) { ++freed; }
 
-TEST(BrushCache, OneHandlePerColourUntilTheThemeChanges) {
+TEST(BrushCache, OneHandlePerColorUntilTheThemeChanges) {
   applyTheme(10);
   made = freed = 0;
   HandleCache& c = brushCache();

@@ -177,7 +177,7 @@ TEST(NewYear, DecorationIsTheSameOnEveryPaint) {
   EXPECT_EQ(a.dots[1].argb, 0xFFFFCD40u);
   EXPECT_EQ(a.dots[2].argb, 0xC8FFFFFFu);
   EXPECT_EQ(a.dots[4].argb, 0xFF4ADE80u);
-  EXPECT_EQ(a.dots[3 * 4 + 1].argb, 0xFFFFCD40u);  // the colours repeat after four
+  EXPECT_EQ(a.dots[3 * 4 + 1].argb, 0xFFFFCD40u);  // the colors repeat after four
   EXPECT_NEAR(a.dots[1].r, 3.6, 1e-12);
   EXPECT_NEAR(a.dots[0].r, 1.9 * 3.6, 1e-12);
   EXPECT_TRUE(nyDecoration(0).flakes.empty());

@@ -5,7 +5,7 @@
 
 #include "kel_version.h"
 #include "model/text.h"
-#include "pages/page_about.h"
+#include "pages/about/about.h"
 #include "shell/names.h"
 
 using namespace kel;

@@ -9,8 +9,8 @@
 
 #include "kit/gfx_win.h"
 #include "model/demo.h"
-#include "pages/page_home_win.h"
-#include "pages/subst.h"
+#include "pages/home/home_win.h"
+#include "pages/subst/core.h"
 #include "support/modal_recorder_win.h"
 #include "support/app_run_win.h"
 #include "support/testutil.h"
@@ -54,7 +54,7 @@ TEST_F(HomeWin, ANewProjectShowsItsFourErrorsAndNoRecentFiles) {
   EXPECT_TRUE(IsWindowVisible(home->bDemo->hwnd));
   // the buttons stand where the page's geometry puts them
   RECT r{};
-  GetWindowRect(home->bSched->hwnd, &r);
+  GetWindowRect(home->bSchedule->hwnd, &r);
   MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&r), 2);
   EXPECT_EQ(r.left, home->hero[4].x);
   EXPECT_EQ(r.right, home->hero[4].x + home->hero[4].w);
@@ -123,7 +123,7 @@ TEST_F(HomeWin, RecentFilesListOnlyWhatExistsAndOpenOnDoubleClick) {
 
 TEST_F(HomeWin, TodaysSubstitutionsOpenTheSubstitutionsPageOnToday) {
   setSubstPageDate("01.01.2020");
-  click(home->bSubs);
+  click(home->bSubst);
   EXPECT_EQ(app.cur, pageSubst);
   EXPECT_EQ(substPageDate(), formatDate(today()));
   app.switchPage(pageHome);

@@ -6,12 +6,10 @@
 # a teacher ticked absent on «Замены»; the timetable workbook and the day sheet written. Then
 # the saved project, the workbook (openpyxl) and the day sheet are checked.
 # Needs the Wine environment of scripts/test (WINEPREFIX, DISPLAY, a running wineserver).
-#   e2e.sh KELMORA.EXE KEL_PROBE.EXE [--no-timetable]
-# --no-timetable: the tree has no timetable page yet; the journey ends after the import.
+#   e2e.sh KELMORA.EXE KEL_PROBE.EXE
 set -euo pipefail
 exe=$1
 probe=$2
-no_timetable=${3:-}
 . "$(dirname "$0")/../../support/e2e-lib.sh"
 # KEL_E2E_SHOT=FILE: a screenshot of the moment a step fails
 if [ -n "${KEL_E2E_SHOT:-}" ]; then
@@ -165,12 +163,6 @@ save
 [ "$(py 'sum(l["hours"] for l in p["loads"]), len(p["loads"])')" = "22 6" ] || fail "the imported load is not in the file"
 [ "$(py 'len(p["classes"]), len(p["teachers"]), len(p["subjects"])')" = "2 3 3" ] ||
   fail "the import made records of its own in place of the typed ones"
-
-if [ "$no_timetable" = --no-timetable ]; then
-  stop
-  echo "e2e journey: ok up to the import; the solve, the drag, «Замены» and the exports are left out (no timetable page)"
-  exit 0
-fi
 
 # ---- 4. «Расписание»: «Составить расписание» ----
 tab 3

@@ -2,7 +2,7 @@
 
 #include "kit/gfx.h"
 #include "model/text.h"
-#include "pages/page_load.h"
+#include "pages/load/load.h"
 #include "support/builder.h"
 
 using namespace kel;
@@ -161,7 +161,7 @@ TEST(LoadEditor, GroupItemsAndCodes) {
   EXPECT_EQ(groupCode(half), 21);
 }
 
-TEST(LoadEditor, RowTextsAndColours) {
+TEST(LoadEditor, RowTextsAndColors) {
   School s;
   s.eng->Room = s.r12->ID;
   LoadP auto12 = addLoad(*s.p, s.a->ID, s.eng->ID, s.ivanov->ID, 3, 1, 1, 2);
@@ -273,7 +273,7 @@ TEST(LoadEditor, ClassSummary) {
   EXPECT_EQ(x.counts, "Предметов: 0 · учителей: 0");
 }
 
-TEST(LoadOverviews, PlanCellsTotalsAndColours) {
+TEST(LoadOverviews, PlanCellsTotalsAndColors) {
   School s;
   EXPECT_EQ(planTable(*s.p).cols.size(), 3u);  // "Класс", "Всего", "СанПиН"
   addLoad(*s.p, s.a->ID, s.eng->ID, s.ivanov->ID, 3, 0, 1, 2);
@@ -309,7 +309,7 @@ TEST(LoadOverviews, TariffDifferenceAtRateEighteen) {
     TeacherP t;
     int hours;
     const char* diff;
-    uint32_t colour;
+    uint32_t color;
   } cases[] = {{s.ivanov, 15, "-3", colWarning},
                {s.petrova, 16, "-2", colSuccess},
                {s.sidorov, 28, "+10", colDanger},
@@ -325,7 +325,7 @@ TEST(LoadOverviews, TariffDifferenceAtRateEighteen) {
     EXPECT_EQ(o.rows[i][2], itoa(cases[i].hours));
     EXPECT_EQ(o.rows[i][3], cases[i].diff);
     EXPECT_EQ(o.rows[i][4], "1");
-    EXPECT_EQ(o.color(int(i), 3), cases[i].colour) << cases[i].diff;
+    EXPECT_EQ(o.color(int(i), 3), cases[i].color) << cases[i].diff;
     EXPECT_EQ(o.color(int(i), 2), 0u);
   }
   EXPECT_EQ(tariffFooter(*s.p),

@@ -9,9 +9,9 @@
 
 #include "model/demo.h"
 #include "model/text.h"
-#include "pages/page_crud_win.h"
-#include "pages/page_load_win.h"
-#include "pages/pages_win.h"
+#include "pages/common/crud_win.h"
+#include "pages/load/load_win.h"
+#include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
 #include "support/app_run_win.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/demo.h"
-#include "pages/picture.h"
+#include "pages/picture/picture.h"
 
 namespace kel {
 namespace {
@@ -52,17 +52,17 @@ TEST(PictureLayout, StripesDividersAndTheStruckTitle) {
   std::vector<uint32_t> stripes;
   int dividers = 0;
   for (const PicOp& o : L.ops) {
-    if (o.kind == PicOp::Round && o.box.w == 8) stripes.push_back(o.colour);
+    if (o.kind == PicOp::Round && o.box.w == 8) stripes.push_back(o.color);
     if (o.kind == PicOp::Fill && o.box.h == 1) dividers++;
   }
   EXPECT_EQ(stripes, (std::vector<uint32_t>{0x123456, 0x2563EB, 0x2563EB}));
   EXPECT_EQ(dividers, 2);  // none under the last line
-  EXPECT_EQ(findText(L, "Урок 1")->colour, picDark);
-  EXPECT_EQ(findText(L, "Урок 2")->colour, picStruck);
+  EXPECT_EQ(findText(L, "Урок 1")->color, picDark);
+  EXPECT_EQ(findText(L, "Урок 2")->color, picStruck);
   const PicOp& band = L.ops[1];
   EXPECT_EQ(band.kind, PicOp::Gradient);
   EXPECT_EQ(band.box, (Area{0, 0, 1080, 14}));
-  EXPECT_EQ(band.colour2, 0x7C3AEDu);
+  EXPECT_EQ(band.color2, 0x7C3AEDu);
   EXPECT_EQ(findText(L, "1")->align, PicOp::Centre);
 }
 

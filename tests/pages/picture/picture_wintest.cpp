@@ -9,7 +9,7 @@
 #include "kit/gfx_win.h"
 #include "model/demo.h"
 #include "model/fsio.h"
-#include "pages/picture_win.h"
+#include "pages/picture/picture_win.h"
 #include "shell/app_win.h"
 #include "solver/solver.h"
 #include "support/modal_recorder_win.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "pages/grid.h"
+#include "pages/schedule/grid.h"
 #include "support/builder.h"
 #include "support/dpi_scope.h"
 
@@ -277,7 +277,7 @@ TEST_F(GridFixture, ChipTextsByMode) {
   EXPECT_EQ(g.colName(0), "101");
 }
 
-TEST_F(GridFixture, SelectionColoursItsColumnAndClosedSlotsStayGrey) {
+TEST_F(GridFixture, SelectionColorsItsColumnAndClosedSlotsStayGrey) {
   s.a->Busy = normBusy({});
   s.a->Busy.vecMut()[size_t(BusyIdx(2, 0))] = true;
   sv = NewSolver(s.p);
@@ -287,10 +287,10 @@ TEST_F(GridFixture, SelectionColoursItsColumnAndClosedSlotsStayGrey) {
   int mathA = block(s.aMath);
   g.setSel(mathA);
   ASSERT_EQ(int(g.status.size()), sv->SL);
-  EXPECT_EQ(g.cellColour(0, 0, 0), verdictColour(moveBlocked));  // its own cell
-  EXPECT_EQ(g.cellColour(0, 0, 5), 0xD9F5E6u);
-  EXPECT_EQ(g.cellColour(0, 2, 0), closedColour);
-  EXPECT_EQ(g.cellColour(1, 0, 5), mix(colPageBg, 0xFFFFFF, 0.35));  // another column
+  EXPECT_EQ(g.cellColor(0, 0, 0), verdictColor(moveBlocked));  // its own cell
+  EXPECT_EQ(g.cellColor(0, 0, 5), 0xD9F5E6u);
+  EXPECT_EQ(g.cellColor(0, 2, 0), closedColor);
+  EXPECT_EQ(g.cellColor(1, 0, 5), mix(colPageBg, 0xFFFFFF, 0.35));  // another column
   g.setSel(-1);
   EXPECT_TRUE(g.status.empty());
 }

@@ -11,8 +11,8 @@
 #include "win/win32_win.h"
 #include "model/demo.h"
 #include "model/fsio.h"
-#include "pages/page_sched_win.h"
-#include "pages/pages_win.h"
+#include "pages/schedule/schedule_win.h"
+#include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
@@ -36,7 +36,7 @@ class Schedule : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(IsWindow(app.hwnd));
     ASSERT_FALSE(app.solving);
-    page = dynamic_cast<SchedPage*>(app.page(pageSchedule));
+    page = dynamic_cast<SchedulePage*>(app.page(pageSchedule));
     ASSERT_NE(page, nullptr);
     app.setStatus("");
   }
@@ -86,7 +86,7 @@ class Schedule : public testing::Test {
     g().ensureColVisible(k);
     g().scrollTo(false, d * g().dims().dayH(g().sv->NP));
   }
-  SchedPage* page = nullptr;
+  SchedulePage* page = nullptr;
 };
 
 TEST_F(Schedule, BuildingTheDemoPlacesEveryLessonAndTheSideCardSaysSo) {
@@ -335,7 +335,7 @@ TEST_F(Schedule, PaintTimeOfAFortyFourClassSchool) {
   GdiFlush();
   double ms = double(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count()) / 1000 / n;
   std::printf("full grid paint, 44 classes, %dx%d, a lesson selected: %.2f ms\n", c.w, c.h, ms);
-  // the selected lesson's column is tinted: some cell carries a verdict colour
+  // the selected lesson's column is tinted: some cell carries a verdict color
   int k = g().unitCol(i);
   EXPECT_GE(k, 0);
   app.loadDemo();

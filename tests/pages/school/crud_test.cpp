@@ -2,7 +2,7 @@
 // the new-record caption and the geometry at 96 DPI.
 #include <gtest/gtest.h>
 
-#include "pages/page_crud.h"
+#include "pages/common/crud.h"
 
 namespace kel {
 namespace {

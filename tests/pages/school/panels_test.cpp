@@ -1,11 +1,11 @@
-// The summary panels of the School pages as drawing steps: what each line says, its colour,
+// The summary panels of the School pages as drawing steps: what each line says, its color,
 // the bars, what is left out when the room runs short, and the room's week chart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "kit/gfx.h"
-#include "pages/page_info.h"
+#include "pages/school/school.h"
 #include "solver/solver.h"
 #include "pages/school/school_fixture.h"
 
@@ -184,7 +184,7 @@ TEST_F(Panels, SubjectWhereTaught) {
   EXPECT_EQ(out.back().color, colMuted);
 }
 
-TEST_F(Panels, RoomLoadPercentAndColour) {
+TEST_F(Panels, RoomLoadPercentAndColor) {
   m->Room = r->ID;
   LoadP l = addLoad(*p, c->ID, m->ID, t->ID, 60);
   struct Case {

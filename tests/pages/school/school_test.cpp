@@ -1,10 +1,10 @@
 // The four School pages apart from their windows: fills, saves with their checks and texts,
-// list rows and colours, and drop-down values that no item carries.
+// list rows and colors, and drop-down values that no item carries.
 #include <gtest/gtest.h>
 
 #include "kit/gfx.h"
 #include "model/text.h"
-#include "pages/page_info.h"
+#include "pages/school/school.h"
 #include "pages/school/school_fixture.h"
 
 namespace kel {
@@ -144,7 +144,7 @@ TEST_F(School, ClassFillShowsOnlyThisRecordsValues) {
   EXPECT_EQ(classFill(*p, 777).name, "");
 }
 
-TEST_F(School, ClassRowsAndTheHoursColour) {
+TEST_F(School, ClassRowsAndTheHoursColor) {
   auto t = teacher("Иванова Мария Петровна");
   auto r = room("Каб. 5");
   auto s = subject("Матем.");
@@ -277,7 +277,7 @@ TEST_F(School, BusyDaysAndWishes) {
   EXPECT_EQ(wishText(*p, *t), "метод. Вт");
 }
 
-TEST_F(School, TeacherRowsColoursAndSummary) {
+TEST_F(School, TeacherRowsColorsAndSummary) {
   auto a = teacher("Иванова Мария Петровна", 18);
   auto b = teacher("Петров Пётр Ильич", 18);
   auto c = cls("5А");
@@ -360,14 +360,14 @@ TEST_F(School, SubjectValuesThatNoItemCarries) {
   saveSubject(*p, s->ID, SubjectForm{f.name, f.shortName, f.color.index, f.difficulty.id(), f.maxPerDay.id(), f.room.id()});
   EXPECT_EQ(s->MaxPerDay, 4);
   EXPECT_EQ(s->Difficulty, 15);
-  // a negative colour is listed in its palette entry (11 for -1)
+  // a negative color is listed in its palette entry (11 for -1)
   EXPECT_EQ(subjectColor(*p, s->ID, 0), subjectPalette[11].Accent);
   EXPECT_EQ(subjectColor(*p, s->ID, 1), 0u);
   EXPECT_EQ(subjectColor(*p, 999, 0), 0u);
   p->DeleteRoom(r->ID);
   EXPECT_EQ(subjectFill(*p, s->ID).room.id(), 0);
 
-  // a new subject: difficulty 5, one a day, colours in turn
+  // a new subject: difficulty 5, one a day, colors in turn
   SubjectFill n = subjectFill(*p, 0);
   EXPECT_EQ(n.difficulty.id(), 5);
   EXPECT_EQ(n.difficulty.items.labels[4], "5 — литература");

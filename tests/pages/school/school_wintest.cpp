@@ -12,8 +12,8 @@
 #include "kit/gfx_win.h"
 #include "model/fsio.h"
 #include "model/text.h"
-#include "pages/page_info_win.h"
-#include "pages/pages_win.h"
+#include "pages/school/school_win.h"
+#include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
@@ -308,7 +308,7 @@ TEST_F(SchoolPages, EachPagePaintsItsCardsWithARecordSelected) {
 }
 
 // How long the teachers page takes to show a school of 44 classes: its refresh (lists, rows,
-// form) and the paint of the list (colours) and of the window (summary line). Printed, never
+// form) and the paint of the list (colors) and of the window (summary line). Printed, never
 // asserted; the best of 20 runs, since the machine may be busy.
 TEST_F(SchoolPages, TeachersRefreshOfALargeSchool) {
   open(SynthSchool(44, 1), pageTeachers);

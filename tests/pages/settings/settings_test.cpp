@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/gfx.h"
-#include "pages/page_settings.h"
+#include "pages/settings/settings.h"
 #include "support/builder.h"
 
 using namespace kel;

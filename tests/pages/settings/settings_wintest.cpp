@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/fsio.h"
-#include "pages/page_settings_win.h"
+#include "pages/settings/settings_win.h"
 #include "support/modal_recorder_win.h"
 #include "support/app_run_win.h"
 #include "support/testutil.h"

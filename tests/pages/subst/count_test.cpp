@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pages/subst.h"
+#include "pages/subst/core.h"
 #include "support/builder.h"
 
 using namespace kel;

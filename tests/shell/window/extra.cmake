@@ -1,6 +1,6 @@
 # The window tests run the real application: they need the pages too.
 if(WIN32 AND TARGET test_shell_window)
-  target_link_libraries(test_shell_window PRIVATE kel_pages kel_icon_res)
+  target_link_libraries(test_shell_window PRIVATE kel_main kel_icon_res)
 endif()
 
 # The product's resources in the built executable (any Windows build).

@@ -34,7 +34,7 @@
 #include "model/text.h"
 #include "shell/app_win.h"
 #include "shell/header.h"
-#include "pages/page_load.h"
+#include "pages/load/load.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "model/demo.h"
 #include "model/fsio.h"
 #include "model/text.h"
-#include "pages/page_about_win.h"
-#include "pages/pages_win.h"
+#include "pages/about/about_win.h"
+#include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
@@ -54,7 +54,7 @@ struct WatchFS : FileSys {
   }
 };
 
-// Colours equal to within a few steps per channel (gradients end between pixels).
+// Colors equal to within a few steps per channel (gradients end between pixels).
 bool closeTo(uint32_t a, uint32_t b) {
   for (int sh = 0; sh < 24; sh += 8)
     if (std::abs(int((a >> sh) & 0xFF) - int((b >> sh) & 0xFF)) > 3) return false;
@@ -429,7 +429,7 @@ TEST_F(Window, PaintsTheHeaderTabsSegmentsAndPage) {
   {
     Canvas c(w, h);
     app.paint(c.dc(), w, h);
-    EXPECT_TRUE(closeTo(c.pixel(1, 30), colAccent));       // the gradient starts in the accent colour
+    EXPECT_TRUE(closeTo(c.pixel(1, 30), colAccent));       // the gradient starts in the accent color
     EXPECT_TRUE(closeTo(c.pixel(w - 2, 30), colAccent2));  // and ends in the second one
     EXPECT_EQ(c.pixel(5, 90), colCardBg);        // the tab bar
     EXPECT_EQ(c.pixel(5, 105), colLine);         // its last row

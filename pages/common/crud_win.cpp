@@ -1,0 +1,251 @@
+#include "pages/common/crud_win.h"
+
+#include <algorithm>
+
+#include "kit/gfx_win.h"
+#include "kit/icons_win.h"
+#include "model/text.h"
+#include "shell/app_win.h"
+
+namespace kel {
+
+void CrudPage::Create(HWND parent) {
+  lv = NewListView(parent, cols, false);
+  lv->Color = [this](int r, int c) -> uint32_t {
+    if (!color || r < 0 || size_t(r) >= lv->ids.size()) return 0;
+    return color(lv->ids[size_t(r)], c);
+  };
+  keep(lv->hwnd);
+  form.parent = parent;
+  if (setup) setup();
+  keepAll(form.Ctrls());
+  if (!availLabel.empty()) {
+    avail = NewAvail(parent);
+    avail->Tri = availTri;
+    keep(avail->hwnd);
+  }
+  search = NewEdit(parent, "Поиск", 0);
+  keep(search);
+  bNew = NewButton(parent, newRecordCaption(noun), iconPlus, kindSecondary);
+  bMain = NewButton(parent, "Добавить", iconPlus, kindPrimary);
+  bDel = NewButton(parent, "Удалить", iconTrash, kindDanger);
+  keep(bNew->hwnd);
+  keep(bMain->hwnd);
+  keep(bDel->hwnd);
+}
+
+// The grid's days, periods and lessons a day from the project.
+static void gridFromProject(Avail& a) {
+  const Project& p = *app.proj;
+  a.D = p.Days;
+  a.P = p.Periods;
+  a.D = a.days();
+  a.P = a.periods();
+  a.DayP = p.DayPer.vec();
+  Invalidate(a.hwnd);
+}
+
+void CrudPage::Layout(int px, int py, int pw, int ph) {
+  setRect(px, py, pw, ph);
+  if (avail) gridFromProject(*avail);
+  CrudShape s;
+  s.newW = bNew->Width();
+  s.mainW = bMain->Width();
+  s.delW = bDel->Width();
+  s.fontH = fontHeight(fontUI);
+  s.summary = bool(summary);
+  s.hint = !hint.empty();
+  s.grid = bool(avail);
+  s.days = avail ? avail->days() : 0;
+  s.extraH = extraH;
+  s.form = [this](int fx, int fy, int fw) { return form.Layout(fx, fy, fw); };
+  g.layout(px, py, pw, ph, s);
+  bNew->Move(g.newBtn.x, g.newBtn.y, g.newBtn.w, g.newBtn.h);
+  MoveWin(search, g.searchEdit.x, g.searchEdit.y, g.searchEdit.w, g.searchEdit.h);
+  lv->Move(g.list.x, g.list.y, g.list.w, g.list.h);
+  if (avail) MoveWin(avail->hwnd, g.grid.x, g.grid.y, g.grid.w, g.grid.h);
+  bMain->Move(g.mainBtn.x, g.mainBtn.y, g.mainBtn.w, g.mainBtn.h);
+  bDel->Move(g.delBtn.x, g.delBtn.y, g.delBtn.w, g.delBtn.h);
+}
+
+void CrudPage::Paint(HDC hdc) {
+  card(hdc, g.lx, g.ly, g.lw, g.lh);
+  cardTitle(hdc, g.lx, g.ly + S(4), g.lw, icon, listTitle);
+  pill(hdc, g.lx + textWidth(hdc, fontBold, listTitle) + S(46), g.ly + S(14), itoa(lv->Count()), colAccentSoft,
+       colAccentDark);
+  box(hdc, g.sx, g.sy, g.sw, S(30), S(15), colFieldBorder, colFieldBg);
+  drawIcon(hdc, iconSearch, g.sx + S(9), g.sy + (S(30) - S(14)) / 2, S(14), colMuted);
+  if (summary) textL(hdc, summary(), g.lx + S(14), g.ly + g.lh - S(30), g.lw - S(28), S(24), fontUI, colMuted);
+
+  card(hdc, g.fx, g.fy, g.fw, g.fh);
+  std::string title = nounNew;
+  if (selID != 0 && titleOf) title = titleOf(selID);
+  cardTitle(hdc, g.fx, g.fy + S(4), g.fw, selID != 0 ? iconPencil : iconPlus, title);
+  form.Paint(hdc);
+  if (!hint.empty())
+    text(hdc, hint, g.fx + S(14), g.hintY, g.fw - S(28), S(34), fontSmall, colMuted, DT_WORDBREAK);
+  if (avail) text(hdc, availLabel, g.fx + S(14), g.availY, g.fw - S(28), S(34), fontSmall, colMuted, DT_WORDBREAK);
+  if (extraPaint && g.extraOK) extraPaint(hdc, g.fx + S(14), g.extraY, g.fw - S(28), g.extraBot - g.extraY);
+}
+
+void CrudPage::Refresh() {
+  if (combos) combos();
+  if (avail) gridFromProject(*avail);
+  reload();
+  setSel(selID);
+}
+
+void CrudPage::Show(bool show) {
+  base::Show(show);
+  if (show && selID == 0) bDel->Show(false);
+}
+
+void CrudPage::reload() {
+  loading = true;
+  // one repaint for the whole list, not one per row (seconds on a large school under Wine)
+  SendMessage(lv->hwnd, WM_SETREDRAW, FALSE, 0);
+  lv->Clear();
+  std::string key = searchKey(GetText(search));
+  if (ids)
+    for (int id : ids()) {
+      std::vector<std::string> texts = row(id);
+      if (rowMatches(texts, key)) lv->Add(id, texts);
+    }
+  SendMessage(lv->hwnd, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(lv->hwnd, nullptr, TRUE);
+  if (selID != 0 && !lv->SelectID(selID)) setSel(0);
+  loading = false;
+}
+
+void CrudPage::setSel(int id) {
+  selID = id;
+  if (fill) fill(id);
+  if (id != 0) {
+    bMain->Text = "Сохранить";
+    bMain->Icon = iconCheck;
+  } else {
+    bMain->Text = "Добавить";
+    bMain->Icon = iconPlus;
+    bool was = loading;
+    loading = true;
+    lv->Unselect();
+    loading = was;
+  }
+  bDel->Show(id != 0 && pageIndex() == app.cur);
+  // the main button's width follows its caption; nothing else moves
+  if (w > 0) {
+    g.mainBtn.w = bMain->Width() + S(20);
+    bMain->Move(g.mainBtn.x, g.mainBtn.y, g.mainBtn.w, g.mainBtn.h);
+  }
+  Invalidate(bMain->hwnd);
+  app.sysInvalidate();
+}
+
+int CrudPage::pageIndex() const {
+  for (int i = 0; i < kPageCount; i++)
+    if (app.page(i) == this) return i;
+  return -1;
+}
+
+void CrudPage::focusFirst() {
+  if (!form.Items.empty())
+    if (HWND h = form.Items.front()->Hwnd()) SetFocus(h);
+}
+
+void CrudPage::onSave() {
+  if (!save) return;
+  SaveResult r = save(selID);
+  if (!r.err.empty()) {
+    app.setStatus(r.err, true);
+    MsgBox(r.err, mbWarning);
+    return;
+  }
+  app.changed();
+  if (selID != 0) {
+    selID = r.id;
+    reload();
+    setSel(r.id);
+  } else {
+    reload();
+    setSel(0);
+    focusFirst();
+    int i = indexOfID(lv->ids, r.id);
+    if (i >= 0) SendMessage(lv->hwnd, LVM_ENSUREVISIBLE, WPARAM(i), FALSE);
+  }
+  app.setStatus(r.ok);
+}
+
+bool CrudPage::Command(int id, int code, HWND ctl) {
+  if (id == IDOK) {
+    std::vector<HWND> fields = form.Ctrls();
+    if (std::find(fields.begin(), fields.end(), ctl) == fields.end()) return false;
+    onSave();
+    return true;
+  }
+  if (ctl && ctl == search) {
+    if (code != EN_CHANGE) return false;
+    reload();
+    app.sysInvalidate();
+    return true;
+  }
+  if (id == bMain->ID) {
+    onSave();
+    return true;
+  }
+  if (id == bNew->ID) {
+    setSel(0);
+    focusFirst();
+    return true;
+  }
+  if (id == bDel->ID) {
+    if (selID != 0 && del && del(selID)) {
+      app.changed();
+      selID = 0;
+      reload();
+      setSel(0);
+      app.setStatus("Удалено");
+    }
+    return true;
+  }
+  if (avail && id == avail->ID) {
+    if (selID != 0 && applyBusy) {
+      applyBusy(selID, avail->Busy);
+      if (applySoft) applySoft(selID, avail->Soft);
+      app.changed();
+      reload();
+      app.setStatus("Сохранено");
+    }
+    return true;
+  }
+  return false;
+}
+
+NotifyResult CrudPage::Notify(NMHDR* hdr, LPARAM lp) {
+  if (!hdr || !lv || hdr->hwndFrom != lv->hwnd) return {};
+  if (hdr->code != UINT(LVN_ITEMCHANGED) || loading) return {};
+  auto* nm = reinterpret_cast<NMLISTVIEW*>(lp);
+  if ((nm->uNewState & LVIS_SELECTED) && !(nm->uOldState & LVIS_SELECTED)) {
+    int id = lv->SelID();
+    if (id != selID) setSel(id);
+  }
+  return {0, true};
+}
+
+bool openSchoolRecord(int page, int id) {
+  if (!isSchool(page)) return false;
+  auto* p = dynamic_cast<CrudPage*>(app.page(page));
+  if (!p) return false;
+  int was = p->selID;
+  p->selID = id;
+  if (!GetText(p->search).empty()) SetText(p->search, "");
+  if (app.cur == page) {
+    p->Refresh();
+    return true;
+  }
+  app.switchPage(page);  // refused while a solve runs
+  if (app.cur == page) return true;
+  p->selID = was;
+  return false;
+}
+
+}  // namespace kel

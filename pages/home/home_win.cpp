@@ -1,0 +1,175 @@
+#include "pages/home/home_win.h"
+
+#include "kit/gfx_win.h"
+#include "kit/icons_win.h"
+#include "model/text.h"
+#include "shell/app_win.h"
+
+namespace kel {
+
+namespace {
+constexpr uint32_t kWhite = 0xFFFFFF;
+}
+
+std::optional<LocalTime> fileModified(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA a{};
+  if (path.empty() || !::GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &a)) return std::nullopt;
+  FILETIME local{};
+  SYSTEMTIME st{};
+  if (!::FileTimeToLocalFileTime(&a.ftLastWriteTime, &local) || !::FileTimeToSystemTime(&local, &st))
+    return std::nullopt;
+  return LocalTime{{st.wYear, st.wMonth, st.wDay}, st.wHour, st.wMinute, st.wSecond};
+}
+
+void HomePage::Create(HWND parent) {
+  bDemo = NewButton(parent, "Открыть пример школы", iconPlay, kindPrimary);
+  bNew = NewButton(parent, "Новое расписание", iconPlus, kindSecondary);
+  bOpen = NewButton(parent, "Открыть файл…", iconFolder, kindSecondary);
+  for (ButtonP& b : bSteps) b = NewButton(parent, "Перейти", iconChevronRight, kindGhost);
+  bSubst = NewButton(parent, "Замены на сегодня", iconSwap, kindSecondary);
+  bSchedule = NewButton(parent, "Расписание", iconTable, kindPrimary);
+  lvR = NewListView(parent, {{"Файл", 7}, {"Изменён", 4}}, false);
+  lvR->Color = [this](int row, int) -> uint32_t {
+    return row >= 0 && size_t(row) < recent.size() && equalFold(recent[size_t(row)], app.path) ? colAccentDark : 0;
+  };
+  lv = NewListView(parent, {{"Что проверить", 10}}, false);
+  lv->Color = [this](int row, int) { return issueColor(issues, row); };
+  for (const ButtonP& b : {bDemo, bNew, bOpen}) keep(b->hwnd);
+  for (const ButtonP& b : bSteps) keep(b->hwnd);
+  keepAll({bSubst->hwnd, bSchedule->hwnd, lvR->hwnd, lv->hwnd});
+}
+
+void HomePage::Layout(int px, int py, int pw, int ph) {
+  setRect(px, py, pw, ph);
+  std::array<ButtonP, 5> hb = {bDemo, bNew, bOpen, bSubst, bSchedule};
+  std::array<int, 5> hw{};
+  std::array<int, 6> sw{};
+  for (size_t i = 0; i < hb.size(); i++) hw[i] = hb[i]->Width();
+  for (size_t i = 0; i < bSteps.size(); i++) sw[i] = bSteps[i]->Width();
+  layout(px, py, pw, ph, hw, sw, dpi);
+  for (size_t i = 0; i < hb.size(); i++) hb[i]->Move(hero[i].x, hero[i].y, hero[i].w, hero[i].h);
+  for (size_t i = 0; i < bSteps.size(); i++) bSteps[i]->Move(steps[i].x, steps[i].y, steps[i].w, steps[i].h);
+  lv->Move(checksBox.x, checksBox.y, checksBox.w, checksBox.h);
+  lvR->Move(recentBox.x, recentBox.y, recentBox.w, recentBox.h);
+}
+
+void HomePage::Refresh() {
+  app.solver();
+  issues = Validate(*app.proj);
+  lv->Clear();
+  for (size_t i = 0; i < issues.size(); i++) lv->Add(int(i), {issues[i].Text});
+  recent.clear();
+  lvR->Clear();
+  for (const RecentRow& r : recentRows(app.cfg.Recent, app.path, fileModified)) {
+    lvR->Add(int(recent.size()), {r.name, r.changed});
+    recent.push_back(r.path);
+  }
+  lvR->Show(!recent.empty() && app.current() == this);
+}
+
+void HomePage::Show(bool on) {
+  base::Show(on);
+  if (on && recent.empty()) lvR->Show(false);
+}
+
+void HomePage::Paint(HDC hdc) {
+  const Project& p = *app.proj;
+  SolveFigures f = solveFigures(app.sv.get());
+
+  gradRound(hdc, A, B, C, heroH, S(8), mix(colAccent, kWhite, 0.88), mix(colAccent2, kWhite, 0.88));
+  strokeRound(hdc, A, B, C, heroH, S(8), mix(colAccent, kWhite, 0.7), 1);
+  HeroTexts ht = heroTexts(p);
+  textL(hdc, ht.title, A + S(18), B + S(12), C * 55 / 100, S(28), fontTitle, colInk);
+  textL(hdc, ht.line, A + S(18), B + S(42), C * 55 / 100, S(20), fontUI, colMuted);
+  DateCard dc = dateCard(p, today());
+  int rx = A + C - S(18) - S(320);
+  textR(hdc, dc.top, rx, B + S(12), S(320), S(24), fontBold, colInk);
+  textR(hdc, dc.bottom, rx, B + S(38), S(320), S(20), fontUI, colMuted);
+
+  std::array<FigureCard, 4> cards = figureCards(p, f);
+  for (int i = 0; i < 4; i++) {
+    Area a = figure(i, dpi);
+    const FigureCard& c = cards[size_t(i)];
+    box(hdc, a.x, a.y, a.w, a.h, S(8), colLine, colCardBg);
+    fillRound(hdc, a.x + S(14), statY + S(18), S(40), S(40), S(10), colAccentSoft);
+    drawIcon(hdc, c.icon, a.x + S(24), statY + S(28), S(20), colAccent);
+    int tw = a.w - S(76);
+    textL(hdc, c.caption, a.x + S(66), statY + S(10), tw, S(18), fontSmall, colMuted);
+    textL(hdc, c.figure, a.x + S(64), statY + S(26), tw, S(32), fontHuge, colInk);
+    textL(hdc, c.note, a.x + S(66), statY + S(56), tw, S(16), fontSmall, colMuted);
+  }
+  paintSteps(hdc, homeSteps(p, f));
+  paintRight(hdc);
+}
+
+void HomePage::paintSteps(HDC hdc, const std::array<HomeStep, 6>& st) {
+  box(hdc, A, botY, leftW, botH, S(8), colLine, colCardBg);
+  cardTitle(hdc, A, botY + S(4), leftW, iconCheck, "Шаги — по порядку");
+  for (int i = 0; i < 6; i++) {
+    int top = stepY[size_t(i)];
+    if (i > 0) fillRect(hdc, A + S(14), top, leftW - S(28), 1, colLine);
+    int cx = A + S(16), cyy = top + (R - S(26)) / 2, d = S(26);
+    if (st[size_t(i)].done) {
+      fillCircle(hdc, cx, cyy, d, colSuccess);
+      drawIcon(hdc, iconCheck, A + S(21), cyy + S(5), S(16), kWhite);
+    } else {
+      fillCircle(hdc, cx, cyy, d, colAccentSoft);
+      textC(hdc, itoa(i + 1), cx, cyy, d, d, fontBold, colAccentDark);
+    }
+    textL(hdc, st[size_t(i)].title, A + S(54), top + R / 2 - S(18), leftW - S(170), S(18), fontBold, colInk);
+    textL(hdc, st[size_t(i)].sub, A + S(54), top + R / 2, leftW - S(170), S(18), fontSmall, colMuted);
+  }
+}
+
+void HomePage::paintRight(HDC hdc) {
+  box(hdc, A2, botY, C2, botH, S(8), colLine, colCardBg);
+  const char* checksTitle = "Проверка данных";
+  cardTitle(hdc, A2, botY + S(4), C2, iconInfo, checksTitle);
+  fillRect(hdc, A2 + S(14), splitY, C2 - S(28), 1, colLine);
+  cardTitle(hdc, A2, splitY + S(2), C2, iconFolder, "Недавние файлы");
+  if (!recent.empty())
+    textR(hdc, "двойной щелчок — открыть", A2 + S(14), splitY + S(12), C2 - S(28), S(20), fontSmall, colMuted);
+  else
+    textL(hdc, "Здесь появятся расписания, которые вы открывали", A2 + S(20), splitY + S(48), C2 - S(40), S(20),
+          fontSmall, colMuted);
+  std::string pl = errorPill(issues);
+  if (!pl.empty())
+    pill(hdc, A2 + S(48) + textWidth(hdc, fontBold, checksTitle), botY + S(14), pl, colDangerBg, colDanger);
+}
+
+NotifyResult HomePage::Notify(NMHDR* hdr, LPARAM) {
+  if (!hdr || hdr->hwndFrom != lvR->hwnd || hdr->code != UINT(NM_DBLCLK)) return {};
+  int row = lvR->Sel();
+  if (row >= 0 && size_t(row) < recent.size()) {
+    std::string path = recent[size_t(row)];
+    if (openRecent(app, path)) app.sysInvalidate();
+  }
+  return {0, true};
+}
+
+bool HomePage::Command(int id, int, HWND) {
+  auto is = [id](const ButtonP& b) { return b && b->ID == id; };
+  if (is(bDemo)) {
+    if (homeDemo(app)) Refresh();
+  } else if (is(bNew)) {
+    app.newProject();
+  } else if (is(bOpen)) {
+    app.open();
+    if (app.cur == pageHome) Refresh();
+  } else if (is(bSubst)) {
+    showTodaysSubs(app, today());
+  } else if (is(bSchedule)) {
+    app.switchPage(pageSchedule);
+  } else {
+    for (size_t i = 0; i < bSteps.size(); i++)
+      if (is(bSteps[i])) {
+        app.switchPage(homeSteps(*app.proj, solveFigures(app.sv.get()))[i].page);
+        return true;
+      }
+    return false;
+  }
+  app.sysInvalidate();
+  return true;
+}
+
+}  // namespace kel

@@ -1,0 +1,36 @@
+// The home page: the hero band with the date card and its buttons, four figure cards, the six
+// set-up steps, the data checks and the recent files.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kit/controls_win.h"
+#include "pages/home/home.h"
+#include "shell/page_win.h"
+
+namespace kel {
+
+struct HomePage : base, HomeGeom {
+  ButtonP bDemo, bNew, bOpen, bSubst, bSchedule;
+  std::array<ButtonP, 6> bSteps;
+  ListViewP lv, lvR;
+  std::vector<std::string> recent;  // the paths of lvR's rows
+  std::vector<Issue> issues;
+
+  void Create(HWND parent) override;
+  void Layout(int px, int py, int pw, int ph) override;
+  void Refresh() override;
+  // An empty recent list is hidden, so that the hint painted in its place shows.
+  void Show(bool on) override;
+  void Paint(HDC hdc) override;
+  NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
+  bool Command(int id, int code, HWND ctl) override;
+
+  void paintSteps(HDC hdc, const std::array<HomeStep, 6>& steps);
+  void paintRight(HDC hdc);
+};
+
+// The modification time of a file in local time, nothing when its status cannot be read.
+std::optional<LocalTime> fileModified(const std::string& path);
+
+}  // namespace kel

@@ -1,0 +1,499 @@
+#include "pages/load/load_win.h"
+
+#include <algorithm>
+
+#include "export/export.h"
+#include "export/plan_xlsx.h"
+#include "kit/gfx_win.h"
+#include "kit/icons_win.h"
+#include "pages/common/crud_win.h"
+#include "shell/app_win.h"
+#include "shell/names.h"
+
+namespace kel {
+
+namespace {
+
+Project& proj() { return *app.proj; }
+
+std::vector<std::string> modeLabels() { return {loadModeNames.begin(), loadModeNames.end()}; }
+
+}  // namespace
+
+bool LoadPage::shown() const { return app.cur == pageLoad; }
+
+void LoadPage::Create(HWND parent) {
+  lvC = NewListView(parent, {{"Класс", 3}, {"Часов", 4}}, false);
+  lvC->Color = [this](int row, int col) -> uint32_t {
+    return loadClassColor(proj(), idAt(lvC->ids, row, 0), col);
+  };
+  lvL = NewListView(parent, {{"Предмет", 6}, {"Учитель", 6}, {"Часов", 2}, {"Сдвоенных", 3}, {"Группа", 3},
+                             {"Кабинет", 3}},
+                    false);
+  lvL->Color = [this](int row, int col) -> uint32_t { return loadLineColor(proj(), idAt(lvL->ids, row, 0), col); };
+  lvM = NewListView(parent, {{"Класс", 3}}, false);
+  lvM->Color = [this](int row, int col) -> uint32_t { return mCol ? mCol(row, col) : 0; };
+
+  form.parent = parent;
+  fSubj = form.Combo("Предмет");
+  fTeach = form.Combo("Учитель (в скобках — его часы из ставки)");
+  fHours = form.Edit("Часов в неделю", "например, 4", ES_NUMBER);
+  fHours->Half = true;
+  fGroup = form.Combo("Кто занимается");
+  fGroup->Half = true;
+  fDbl = form.Edit("Из них сдвоенных пар", "0", ES_NUMBER);
+  fDbl->Half = true;
+  fRoom = form.Combo("Кабинет");
+  fRoom->Half = true;
+  fGroup->Combo->SetItems(groupItems());
+
+  cCopy = NewCombo(parent);
+  bMain = NewButton(parent, "Добавить", iconPlus, kindPrimary);
+  bNew = NewButton(parent, "Новый предмет", iconPlus, kindSecondary);
+  bDel = NewButton(parent, "Удалить", iconTrash, kindDanger);
+  bCopy = NewButton(parent, "Скопировать", iconCopy, kindSecondary);
+  bXls = NewButton(parent, "Excel", iconSheet, kindSecondary);
+
+  keepAll({lvC->hwnd, lvL->hwnd, lvM->hwnd});
+  keepAll(form.Ctrls());
+  keepAll({cCopy->hwnd, bMain->hwnd, bNew->hwnd, bDel->hwnd, bCopy->hwnd, bXls->hwnd});
+}
+
+void LoadPage::Layout(int px, int py, int pw, int ph) {
+  setRect(px, py, pw, ph);
+  const int pad = PagePad(), barH = loadBarH(), btnH = BtnH();
+  modeR = segLayout(px + S(12), py + S(2) + (barH - S(34)) / 2, S(34), modeLabels(), {},
+                    [](std::string_view s) { return textWidth(nullptr, fontBold, s); }, dpi);
+  cy = py + barH;
+  ch = ph - barH - pad;
+  applyVis();
+  if (mode != loadModeClasses) {
+    mx = px + pad;
+    mw = pw - 2 * pad;
+    bXls->Move(mx + mw - S(10) - bXls->Width(), cy + S(8), bXls->Width(), btnH);
+    // each column width would repaint a visible list view at once
+    SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
+    lvM->Move(mx + S(8), cy + S(46), mw - S(16), ch - S(80));
+    SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(lvM->hwnd, nullptr, TRUE);
+    return;
+  }
+  cx = px + pad;
+  cw = S(190);
+  rw = S(360);
+  rx = px + pw - pad - rw;
+  mx = cx + cw + pad;
+  mw = rx - pad - mx;
+  lvC->Move(cx + S(8), cy + S(46), cw - S(16), ch - S(54));
+  bNew->Move(mx + mw - S(10) - bNew->Width(), cy + S(8), bNew->Width(), btnH);
+  bXls->Move(mx + mw - S(10) - bNew->Width() - S(8) - bXls->Width(), cy + S(8), bXls->Width(), btnH);
+  lvL->Move(mx + S(8), cy + S(46), mw - S(16), ch - S(80));
+  const int fx = rx + S(14), fw = rw - S(28);
+  const int B = form.Layout(fx, cy + S(44), fw);
+  bMain->Move(fx, B, bMain->Width() + S(20), btnH);
+  bDel->Move(fx + fw - bDel->Width(), B, bDel->Width(), btnH);
+  formEnd = B + btnH + S(18);
+  copyY = std::max(cy + ch - S(120), B + btnH + S(24));
+  cCopy->Move(fx, copyY + S(44), fw - bCopy->Width() - S(8));
+  bCopy->Move(fx + fw - bCopy->Width(), copyY + S(43), bCopy->Width(), btnH);
+}
+
+void LoadPage::applyVis() {
+  const bool on = shown() && mode == loadModeClasses;
+  for (HWND h : form.Ctrls()) ShowWin(h, on);
+  lvC->Show(on);
+  lvL->Show(on);
+  cCopy->Show(on);
+  bMain->Show(on);
+  bNew->Show(on);
+  bCopy->Show(on);
+  bDel->Show(on && selID != 0);
+  lvM->Show(shown() && mode != loadModeClasses);
+}
+
+void LoadPage::Show(bool show) {
+  for (HWND c : ctrls) ShowWin(c, show && (c != bDel->hwnd || selID != 0));
+  if (show) applyVis();
+}
+
+void LoadPage::Refresh() {
+  fSubj->Combo->SetItems(subjectItems(proj()));
+  fRoom->Combo->SetItems(loadRoomItems(proj()));
+  reloadClasses();
+  reloadCopy();
+  reloadLoads();
+  setSel(selID);
+  if (mode == loadModePlan) fillPlan();
+  if (mode == loadModeTariff) fillTariff();
+}
+
+void LoadPage::reloadClasses() {
+  loading = true;
+  lvC->Clear();
+  for (const ClassP& c : proj().Classes) lvC->Add(c->ID, loadClassRow(proj(), *c));
+  if (!proj().Class(classID)) classID = proj().Classes.empty() ? 0 : proj().Classes.front()->ID;
+  if (classID != 0) lvC->SelectID(classID);
+  loading = false;
+}
+
+void LoadPage::reloadLoads() {
+  loading = true;
+  lvL->Clear();
+  for (const LoadP& l : proj().Loads)
+    if (l->Class == classID) lvL->Add(l->ID, loadLineRow(proj(), *l));
+  if (selID != 0 && !lvL->SelectID(selID)) selID = 0;
+  loading = false;
+}
+
+void LoadPage::reloadCopy() {
+  cCopy->SetItems(copyItems(proj(), classID));
+  cCopy->SetSel(0);
+}
+
+void LoadPage::fillTeachers() { fTeach->Combo->SetItems(teacherItems(proj(), fSubj->Combo->SelID())); }
+
+void LoadPage::suggestTeacher() { fTeach->Combo->SetSel(suggestedTeacher(proj(), fSubj->Combo->SelID())); }
+
+void LoadPage::setSel(int id) {
+  selID = id;
+  LoadP l = id != 0 ? proj().Load(id) : nullptr;
+  if (l) {
+    // a record that is gone shows as no choice, never as the previous line's
+    if (!fSubj->Combo->SetSelID(l->Subject)) fSubj->Combo->SetSel(-1);
+    fTeach->Combo->SetPick(
+        pickValue(teacherItems(proj(), fSubj->Combo->SelID()), l->Teacher, ValueRule::orElse(0)));
+    fHours->SetText(itoa(l->Hours));
+    fDbl->SetText(itoa(l->Doubles));
+    fGroup->Combo->SetPick(groupPick(groupCode(*l)));
+    fRoom->Combo->SetPick(pickValue(loadRoomItems(proj()), l->Room, ValueRule::orElse(0)));
+    bMain->Text = "Сохранить";
+    bMain->Icon = iconCheck;
+  } else {
+    fillTeachers();
+    suggestTeacher();
+    fHours->SetText("");
+    fDbl->SetText("");
+    fGroup->Combo->SetPick(groupPick(0));
+    fRoom->Combo->SetSel(0);
+    bMain->Text = "Добавить";
+    bMain->Icon = iconPlus;
+    lvL->Unselect();
+  }
+  bDel->Show(id != 0 && shown() && mode == loadModeClasses);
+  if (w > 0) Layout(x, y, w, h);
+  Invalidate(bMain->hwnd);
+  app.sysInvalidate();
+}
+
+void LoadPage::save() {
+  LoadForm f;
+  f.classID = classID;
+  f.selID = selID;
+  f.subject = fSubj->Combo->SelID();
+  f.teacher = fTeach->Combo->SelID();
+  f.hours = fHours->Text();
+  f.doubles = fDbl->Text();
+  f.group = fGroup->Combo->SelID();
+  f.room = fRoom->Combo->SelID();
+  LoadSave r = saveLoad(proj(), f);
+  if (!r.refusal.empty()) {
+    app.sysMsgBox(r.refusal, BoxStyle::Info);
+    if (r.focusHours) ::SetFocus(fHours->Edit);
+    return;
+  }
+  app.changed();
+  reloadClasses();
+  if (r.added) {
+    selID = 0;
+    reloadLoads();
+    setSel(0);
+    ::SetFocus(fSubj->Hwnd());
+  } else {
+    reloadLoads();
+    setSel(r.id);
+  }
+  app.setStatus(r.status);
+}
+
+void LoadPage::deleteLine() {
+  std::string q = deleteQuestion(proj(), selID);
+  if (q.empty() || !app.sysMsgBox(q, BoxStyle::Question)) return;
+  proj().DeleteLoad(selID);
+  app.changed();
+  selID = 0;
+  reloadClasses();
+  reloadLoads();
+  setSel(0);
+}
+
+void LoadPage::copyFrom(int source) {
+  if (source <= 0 || classID == 0) {
+    app.setStatus(kCopyNoSource, true);
+    return;
+  }
+  if (!app.sysMsgBox(copyQuestion(proj(), source, classID), BoxStyle::Question)) return;
+  int n = copyLoads(proj(), source, classID);
+  app.changed();
+  selID = 0;
+  reloadClasses();
+  reloadLoads();
+  setSel(0);
+  app.setStatus(copyStatus(n));
+}
+
+bool LoadPage::isField(HWND h) const {
+  for (HWND f : form.Ctrls())
+    if (f == h) return true;
+  return false;
+}
+
+bool LoadPage::Command(int id, int code, HWND ctl) {
+  if (id == 1) {
+    if (isField(ctl) && mode == loadModeClasses) save();
+    return true;
+  }
+  if (id == fSubj->Combo->ID) {
+    if (code != CBN_SELCHANGE) return false;
+    fillTeachers();
+    if (selID == 0) suggestTeacher();
+    return true;
+  }
+  if (id == bMain->ID) {
+    save();
+  } else if (id == bNew->ID) {
+    setSel(0);
+    ::SetFocus(fSubj->Hwnd());
+  } else if (id == bDel->ID) {
+    deleteLine();
+  } else if (id == bCopy->ID) {
+    copyFrom(cCopy->SelID());
+  } else if (id == bXls->ID) {
+    tableMenu();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+NotifyResult LoadPage::Notify(NMHDR* hdr, LPARAM) {
+  if (!hdr) return {};
+  if (hdr->hwndFrom == lvM->hwnd) {
+    if (hdr->code == UINT(NM_DBLCLK)) {
+      int id = lvM->SelID();
+      if (id != 0 && mode == loadModePlan) {
+        classID = id;
+        selID = 0;
+        setMode(loadModeClasses);
+        reloadClasses();
+        reloadLoads();
+        reloadCopy();
+        setSel(0);
+      } else if (id != 0 && mode == loadModeTariff) {
+        openSchoolRecord(pageTeachers, id);
+      }
+    }
+    return {0, true};
+  }
+  if (hdr->code != UINT(LVN_ITEMCHANGED) || loading) return {};
+  auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
+  if (!(nm->uNewState & LVIS_SELECTED) || (nm->uOldState & LVIS_SELECTED)) return {};
+  if (hdr->hwndFrom == lvC->hwnd) {
+    int id = idAt(lvC->ids, nm->iItem, 0);
+    if (id != 0 && id != classID) {
+      classID = id;
+      selID = 0;
+      reloadLoads();
+      reloadCopy();
+      setSel(0);
+    }
+    return {0, true};
+  }
+  if (hdr->hwndFrom == lvL->hwnd) {
+    int id = idAt(lvL->ids, nm->iItem, 0);
+    if (id != selID) setSel(id);
+    return {0, true};
+  }
+  return {};
+}
+
+bool LoadPage::Click(int px, int py) {
+  int i = modeHit(modeR, px, py);
+  if (i < 0) return false;
+  setMode(i);
+  return true;
+}
+
+bool LoadPage::Hand(int px, int py) { return modeHit(modeR, px, py) != -1; }
+
+void LoadPage::setMode(int m) {
+  if (m == mode) return;
+  mode = m;
+  // each fill lays the page out itself
+  if (mode == loadModePlan)
+    fillPlan();
+  else if (mode == loadModeTariff)
+    fillTariff();
+  else
+    Layout(x, y, w, h);
+  app.sysInvalidate();
+}
+
+void LoadPage::fillOverview(Overview o) {
+  // filled hidden and without redrawing: the list view would repaint itself cell by cell
+  lvM->Show(false);
+  lvM->SetCols(o.cols);
+  SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
+  for (size_t i = 0; i < o.rows.size(); i++) lvM->Add(o.ids[i], o.rows[i]);
+  SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
+  mCol = std::move(o.color);
+  Layout(x, y, w, h);
+}
+
+void LoadPage::fillPlan() {
+  footer = "Выгрузка этой таблицы — кнопка «Excel» справа вверху.";
+  fillOverview(planTable(proj()));
+}
+
+void LoadPage::fillTariff() {
+  footer = tariffFooter(proj());
+  fillOverview(tariffTable(proj()));
+}
+
+// ---- painting ----
+
+void LoadPage::Paint(HDC hdc) {
+  std::vector<int> icons(loadModeIcons.begin(), loadModeIcons.end());
+  paintSegs(hdc, modeR, modeLabels(), {}, icons, mode, -1);
+  if (!modeR.empty()) {
+    const Area& last = modeR.back();
+    int hx = last.x + last.w + S(22);
+    textL(hdc, loadModeHints.at(size_t(mode)), hx, y, x + w - S(16) - hx, loadBarH(), fontSmall, colMuted);
+  }
+  if (mode != loadModeClasses) {
+    card(hdc, mx, cy, mw, ch);
+    if (mode == loadModePlan)
+      cardTitle(hdc, mx, cy + S(4), mw, iconSheet, "Все классы — часов в неделю по предметам");
+    else
+      cardTitle(hdc, mx, cy + S(4), mw, iconPerson, "Нагрузка учителей (тарификация)");
+    textL(hdc, footer, mx + S(14), cy + ch - S(30), mw - S(28), S(24), fontSmall, colMuted);
+    return;
+  }
+  ClassP c = proj().Class(classID);
+  card(hdc, cx, cy, cw, ch);
+  cardTitle(hdc, cx, cy + S(4), cw, iconPeople, "Классы");
+  card(hdc, mx, cy, mw, ch);
+  std::string title = c ? "Нагрузка класса " + c->Name : "Выберите класс слева";
+  cardTitle(hdc, mx, cy + S(4), mw, iconList, title);
+  if (c) {
+    ClassPill pl = classPill(proj(), *c);
+    pill(hdc, mx + S(48) + textWidth(hdc, fontBold, title), cy + S(14), pl.text,
+         pl.danger ? colDangerBg : colAccentSoft, pl.danger ? colDanger : colAccentDark);
+    textL(hdc, "Группы одного деления (например, английский гр. 1 и гр. 2) идут одновременно и считаются один раз.",
+          mx + S(14), cy + ch - S(30), mw - S(28), S(24), fontSmall, colMuted);
+  }
+  card(hdc, rx, cy, rw, ch);
+  if (selID != 0)
+    cardTitle(hdc, rx, cy + S(4), rw, iconPencil, "Изменить строку");
+  else
+    cardTitle(hdc, rx, cy + S(4), rw, iconPlus, "Новый предмет в классе");
+  form.Paint(hdc);
+  if (c && copyY - formEnd >= S(120)) paintSummary(hdc, *c, rx + S(14), formEnd, rw - S(28));
+  const int fx = rx + S(14), fw = rw - S(28);
+  fillRect(hdc, fx, copyY, fw, 1, colLine);
+  textL(hdc, "Скопировать всю нагрузку из другого класса", fx, copyY + S(10), fw, S(20), fontBold, colInk);
+  textL(hdc, "Например, 5Б как у 5А — потом поменяйте учителей.", fx, copyY + S(76), fw, S(20), fontSmall,
+        colMuted);
+}
+
+void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
+  ClassSummary s = classSummary(proj(), c);
+  fillRect(hdc, px, py - S(10), pw, 1, colLine);
+  drawIcon(hdc, iconInfo, px, py + S(2), S(16), colAccent);
+  textL(hdc, s.title, px + S(24), py, pw - S(24), S(20), fontBold, colInk);
+  uint32_t col = s.danger ? colDanger : colSuccess;
+  int y1 = py + S(28), y2 = y1 + S(22), y3 = y2 + S(12);
+  textL(hdc, s.line, px, y1, pw, S(20), fontUI, col);
+  bar(hdc, px, y2, pw, S(6), s.fraction, col);
+  if (!s.caption.empty()) {
+    textL(hdc, s.caption, px, y3, pw, S(18), fontSmall, colMuted);
+    y3 += S(20);
+  }
+  textL(hdc, s.counts, px, y3, pw, S(20), fontUI, colInk);
+  if (!s.groups.empty()) {
+    int gy = y3 + S(22);
+    if (gy + S(36) < copyY - S(10))
+      text(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, DT_WORDBREAK | DT_END_ELLIPSIS);
+  }
+}
+
+// ---- the spreadsheet menu ----
+
+void LoadPage::tableMenu() {
+  RECT r{};
+  ::GetWindowRect(bXls->hwnd, &r);
+  int cmd = popupMenu(app.hwnd, kel::tableMenu(), POINT{r.left, r.bottom});
+  if (cmd == cmdImportTable)
+    importTable();
+  else if (cmd == cmdSaveTemplate || cmd == cmdTariffBook || cmd == cmdPlanBook)
+    writeBook(cmd);
+}
+
+void LoadPage::writeBook(int command) {
+  FileDialogSpec d;
+  d.save = true;
+  d.title = command == cmdSaveTemplate ? "Сохранить шаблон" : "Сохранить в Excel";
+  d.filter = kBookFilter;
+  d.defExt = "xlsx";
+  d.initName = command == cmdSaveTemplate ? kTemplateName
+               : command == cmdTariffBook ? "Тарификация.xlsx"
+                                          : "Сводная нагрузка.xlsx";
+  d.initDir = app.workDir();
+  std::string path = app.sysFileDialog(d);
+  if (path.empty()) return;
+  exportAccent = colAccent;
+  Error err = command == cmdSaveTemplate ? WriteImportTemplate(path)
+              : command == cmdTariffBook ? ExportTariffXLSX(proj(), path)
+                                         : ExportPlanXLSX(proj(), path);
+  if (!err.empty()) {
+    app.sysMsgBox((command == cmdSaveTemplate ? "Не удалось сохранить шаблон:\n" : "Не удалось сохранить:\n") + err,
+                  BoxStyle::Error);
+    return;
+  }
+  app.setStatus(command == cmdSaveTemplate ? std::string(kTemplateSaved) : "Сохранено: " + fileName(path));
+  // only the workbook just written, and only as a workbook
+  if (mayOpenFile(path, ".xlsx")) ShellOpen(path);
+}
+
+void LoadPage::importTable() {
+  FileDialogSpec d;
+  d.title = "Загрузить из Excel";
+  d.filter = kTableFilter;
+  d.defExt = "xlsx";
+  d.initDir = app.workDir();
+  std::string path = app.sysFileDialog(d);
+  if (path.empty()) return;
+  TableRead t = ReadTable(path);
+  if (!t.err.empty()) {
+    app.sysMsgBox("Не удалось прочитать файл:\n" + t.err, BoxStyle::Warning);
+    return;
+  }
+  ImportOutcome dry = PreviewImport(proj(), t.table);
+  if (!dry.err.empty()) {
+    app.sysMsgBox(dry.err + kTemplateHint, BoxStyle::Warning);
+    return;
+  }
+  if (!app.sysMsgBox(previewText(fileName(path), dry.result), BoxStyle::Question)) return;
+  // the import goes into a copy that takes the project's place only when it succeeded
+  ProjectP copy = cloneProject(proj());
+  ImportOutcome real = ImportTable(*copy, t.table);
+  if (!real.err.empty()) {
+    app.sysMsgBox(real.err, BoxStyle::Warning);
+    return;
+  }
+  proj() = std::move(*copy);
+  app.changed();
+  Refresh();
+  app.setStatus(importStatus(real.result));
+}
+
+}  // namespace kel

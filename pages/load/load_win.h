@@ -1,0 +1,66 @@
+// The teaching-load page: a mode bar over either the per-class editor (the classes, the load
+// lines of one class, the form with the class summary and the copy area) or one overview table
+// (the plan of all classes, the teacher tariff), and the spreadsheet menu of its "Excel" button.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "kit/controls_win.h"
+#include "pages/load/load.h"
+#include "shell/page_win.h"
+
+namespace kel {
+
+struct LoadPage : base {
+  ListViewP lvC, lvL;
+  Form form;
+  FItemP fSubj, fTeach, fHours, fGroup, fDbl, fRoom;
+  ComboP cCopy;
+  ButtonP bMain, bNew, bDel, bCopy, bXls;
+  int classID = 0;
+  int selID = 0;
+  bool loading = false;
+  int cx = 0, cw = 0, mx = 0, mw = 0, rx = 0, rw = 0, cy = 0, ch = 0;
+  int copyY = 0, formEnd = 0;
+  int mode = loadModeClasses;
+  ListViewP lvM;
+  std::vector<Area> modeR;
+  CellColor mCol;
+  // The overview's footer, kept from its fill.
+  std::string footer;
+
+  void Create(HWND parent) override;
+  void Layout(int px, int py, int pw, int ph) override;
+  void Paint(HDC hdc) override;
+  void Refresh() override;
+  void Show(bool show) override;
+  bool Command(int id, int code, HWND ctl) override;
+  NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
+  bool Click(int px, int py) override;
+  bool Hand(int px, int py) override;
+
+  void applyVis();
+  void reloadClasses();
+  void reloadLoads();
+  void reloadCopy();
+  void setSel(int id);
+  void fillTeachers();
+  void suggestTeacher();
+  void save();
+  void deleteLine();
+  void copyFrom(int source);
+  void paintSummary(HDC hdc, const Class& c, int px, int py, int pw);
+  void setMode(int m);
+  void fillPlan();
+  void fillTariff();
+  void tableMenu();
+  void importTable();
+  void writeBook(int command);
+
+ private:
+  void fillOverview(Overview o);
+  bool isField(HWND h) const;
+  bool shown() const;
+};
+
+}  // namespace kel

@@ -1,0 +1,764 @@
+#include "pages/school/school.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/plan.h"
+#include "model/text.h"
+#include "model/validate.h"
+#include "pages/common/crud.h"
+#include "solver/solver.h"
+
+namespace kel {
+
+const std::array<const char*, 14> difficultyScale = {
+    "",   "1 — очень лёгкий", "2",          "3 — музыка, ИЗО",          "4",
+    "5 — литература",         "6 — история", "7 — биология",             "8 — русский, иностранный",
+    "9 — физика",             "10 — математика", "11 — химия", "12", "13 — самый трудный",
+};
+
+namespace {
+
+// The 84 stored flags of a grid's cells (cut or padded).
+List<bool> weekFlags(const std::vector<bool>& cells) {
+  List<bool> out;
+  out.resize(kWeekFlags, false);
+  for (size_t i = 0; i < cells.size() && i < size_t(kWeekFlags); i++) out[i] = cells[i];
+  return out;
+}
+
+List<bool> clearedWeek() { return weekFlags({}); }
+
+int clampID(int v, int lo, int hi, int none) { return v == kNoItem ? none : std::clamp(v, lo, std::max(lo, hi)); }
+int atLeast(int v, int lo) { return v == kNoItem ? lo : std::max(v, lo); }
+int positiveOr0(int v) { return v != kNoItem && v > 0 ? v : 0; }
+
+std::string join(const std::vector<std::string>& parts, const std::string& sep) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); i++) {
+    if (i) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
+int weekDays(const Project& p) { return std::clamp(int(p.Days), 0, kWeekDays); }
+int dayPeriods(const Project& p) { return std::clamp(int(p.Periods), 0, kDayPeriods); }
+
+bool flagAt(const List<bool>& f, int d, int p) {
+  size_t i = size_t(BusyIdx(d, p));
+  return i < f.size() && f[i];
+}
+
+// A fraction for a bar; the divisor taken as 1 when below 2.
+double ratio(int64_t part, int64_t whole) { return double(part) / double(whole < 2 ? 1 : whole); }
+
+PanelOp op(PanelOp::Kind k, Area box, std::string text, PanelFont font, uint32_t color) {
+  PanelOp o;
+  o.kind = k;
+  o.box = box;
+  o.text = std::move(text);
+  o.font = font;
+  o.color = color;
+  return o;
+}
+PanelOp line(Area box, std::string text, PanelFont font, uint32_t color) {
+  return op(PanelOp::Line, box, std::move(text), font, color);
+}
+PanelOp barOp(Area box, double fraction, uint32_t color) {
+  PanelOp o = op(PanelOp::Bar, box, "", PanelFont::UI, color);
+  o.fraction = fraction;
+  return o;
+}
+
+// The names of a save: a selected record's one trimmed name, else several cut by splitNames.
+std::vector<std::string> typedNames(int32_t id, std::string_view text, bool blanks) {
+  if (id == 0) return splitNames(text, blanks);
+  std::string_view one = trimSpace(text);
+  if (one.empty()) return {};
+  return {std::string(one)};
+}
+
+std::string perDayLabel(int n) { return "не более " + itoa(n); }
+
+uint32_t loadColor(int64_t hours, int32_t rate) {
+  switch (LoadState(hours, rate).State) {
+    case LoadUnder: return colWarning;
+    case LoadOver: return colDanger;
+    default: return colSuccess;
+  }
+}
+
+}  // namespace
+
+// ---- shared ------------------------------------------------------------------------------
+
+std::string busyDays(const Project& p, const List<bool>& flags) {
+  std::vector<std::string> parts;
+  int np = dayPeriods(p);
+  for (int d = 0; d < weekDays(p); d++) {
+    int closed = 0;
+    for (int q = 0; q < np; q++) closed += flagAt(flags, d, q);
+    if (closed == 0) continue;
+    parts.push_back(closed == np ? std::string(dayShort[d]) : std::string(dayShort[d]) + " (част.)");
+  }
+  return parts.empty() ? "—" : join(parts, ", ");
+}
+
+std::string wishText(const Project& p, const Teacher& t) {
+  std::vector<std::string> parts;
+  if (t.MethodDay == -1)
+    parts.push_back("метод. день");
+  else if (t.MethodDay >= 1 && t.MethodDay <= weekDays(p))
+    parts.push_back(std::string("метод. ") + dayShort[t.MethodDay - 1]);
+  if (t.NoGaps) parts.push_back("без окон");
+  if (t.NoFirst) parts.push_back("не 1-е");
+  int n = 0;
+  for (int d = 0; d < weekDays(p); d++)
+    for (int q = 0; q < dayPeriods(p); q++) n += t.AvoidAt(d, q) && !flagAt(t.Busy, d, q);
+  if (n > 0) parts.push_back(itoa(n) + " ур.");
+  return parts.empty() ? "—" : join(parts, ", ");
+}
+
+ComboItems roomItems(const Project& p, const std::string& first) {
+  ComboItems it{{first}, {0}};
+  for (auto& r : p.Rooms) {
+    it.labels.push_back(r->Name);
+    it.ids.push_back(r->ID);
+  }
+  return it;
+}
+
+ComboItems perDayItems(const Project& p) { return numItems(1, p.Periods, ""); }
+
+// ---- classes -----------------------------------------------------------------------------
+
+ComboItems startItems(const Project& p) {
+  ComboItems it;
+  for (int n = 1; n <= p.Periods; n++) {
+    it.labels.push_back("с " + itoa(n) + "-го урока");
+    it.ids.push_back(n - 1);
+  }
+  return it;
+}
+
+ComboItems headItems(const Project& p) {
+  ComboItems it{{"— не указан —"}, {0}};
+  for (auto& t : p.Teachers) {
+    it.labels.push_back(t->Name);
+    it.ids.push_back(t->ID);
+  }
+  return it;
+}
+
+ClassFill classFill(const Project& p, int32_t id) {
+  ClassFill f;
+  ClassP c = id ? p.Class(id) : nullptr;
+  const ComboItems rooms = roomItems(p, "— нет —"), heads = headItems(p);
+  if (!c) {
+    f.maxPerDay = pickValue(perDayItems(p), std::min<int>(p.Periods, 6), ValueRule::nearest());
+    f.start = pickValue(startItems(p), 0, ValueRule::nearest());
+    f.room = pickValue(rooms, 0, ValueRule::orElse(0));
+    f.head = pickValue(heads, 0, ValueRule::orElse(0));
+    f.busy = clearedWeek();
+    return f;
+  }
+  f.name = c->Name;
+  f.maxPerDay = pickValue(perDayItems(p), c->MaxPerDay, ValueRule::nearest());
+  f.start = pickValue(startItems(p), c->Start, ValueRule::nearest());
+  f.room = pickValue(rooms, c->Room, ValueRule::orElse(0));
+  f.head = pickValue(heads, c->Head, ValueRule::orElse(0));
+  f.busy = normBusy(c->Busy);
+  return f;
+}
+
+SaveResult saveClass(Project& p, int32_t id, const ClassForm& f) {
+  SaveResult r;
+  std::vector<std::string> names = typedNames(id, f.name, true);
+  if (names.empty() || names[0].empty()) {
+    r.err = "Введите название класса, например 5А";
+    return r;
+  }
+  for (size_t i = 0; i < names.size(); i++) {
+    bool clash = false;
+    for (auto& c : p.Classes) clash = clash || (c->ID != id && equalFold(c->Name, names[i]));
+    // the same name twice in one batch is a duplicate too
+    for (size_t j = 0; j < i; j++) clash = clash || equalFold(names[j], names[i]);
+    if (clash) {
+      r.err = "Класс «" + names[i] + "» уже есть";
+      return r;
+    }
+  }
+  for (const std::string& name : names) {
+    ClassP c = id ? p.Class(id) : nullptr;
+    if (!c) {
+      c = std::make_shared<Class>();
+      c->ID = p.NewID();
+      p.Classes.push_back(c);
+    }
+    c->Name = name;
+    c->MaxPerDay = clampID(f.maxPerDay, 1, p.Periods, 1);
+    c->Start = clampID(f.start, 0, p.Periods - 1, 0);
+    c->Room = positiveOr0(f.room);
+    c->Head = names.size() == 1 ? positiveOr0(f.head) : 0;
+    c->Busy = weekFlags(f.busy);
+    r.id = c->ID;
+  }
+  if (id != 0)
+    r.ok = "Класс сохранён";
+  else if (names.size() == 1)
+    r.ok = "Класс " + names[0] + " добавлен";
+  else
+    r.ok = "Добавлено классов: " + itoa(int64_t(names.size()));
+  return r;
+}
+
+std::string classTitle(const Project& p, int32_t id) {
+  ClassP c = p.Class(id);
+  return "Класс " + (c ? c->Name : std::string("—"));
+}
+
+std::vector<std::string> classRow(const Project& p, int32_t id) {
+  ClassP c = p.Class(id);
+  if (!c) return {};
+  std::string hours = itoa(p.ClassHours(id));
+  int norm = ClassNorm(p, *c).Max;
+  if (norm > 0) hours += " / " + itoa(norm);
+  TeacherP head = c->Head ? p.Teacher(c->Head) : nullptr;
+  return {c->Name, hours, itoa(c->MaxPerDay), "с " + itoa(int64_t(c->Start) + 1) + "-го", p.RoomName(c->Room),
+          head ? head->Short : std::string()};
+}
+
+uint32_t classColor(const Project& p, int32_t id, int col) {
+  if (col != 1) return 0;
+  ClassP c = p.Class(id);
+  if (!c) return 0;
+  int norm = ClassNorm(p, *c).Max;
+  int64_t cap = norm > 0 ? int64_t(norm) : int64_t(c->MaxPerDay) * p.Days;
+  return p.ClassHours(id) > cap ? colDanger : 0;
+}
+
+std::string classDeleteQuestion(const Project& p, int32_t id) {
+  ClassP c = p.Class(id);
+  return "Удалить класс «" + (c ? c->Name : std::string()) + "» вместе с его нагрузкой и уроками?";
+}
+
+// ---- teachers ----------------------------------------------------------------------------
+
+std::string rateLabel(int n) {
+  std::string s = itoa(n) + " ч.";
+  switch (n) {
+    case 9: return s + " (½ ставки)";
+    case 18: return s + " (1 ставка)";
+    case 27: return s + " (1,5 ставки)";
+    case 36: return s + " (2 ставки)";
+    default: return s;
+  }
+}
+
+ComboItems rateItems() {
+  ComboItems it;
+  for (int n = 1; n <= 36; n++) {
+    it.labels.push_back(rateLabel(n));
+    it.ids.push_back(n);
+  }
+  return it;
+}
+
+ComboItems firstItems() { return {{"можно ставить", "лучше не ставить"}, {0, 1}}; }
+ComboItems windowItems() { return {{"как у всех", "без окон"}, {0, 1}}; }
+
+ComboItems methodDayItems(const Project& p) {
+  ComboItems it{{"нет"}, {0}};
+  for (int d = 1; d <= weekDays(p); d++) {
+    it.labels.push_back(dayNames[d - 1]);
+    it.ids.push_back(d);
+  }
+  it.labels.push_back("любой (подберёт программа)");
+  it.ids.push_back(-1);
+  return it;
+}
+
+TeacherFill teacherFill(const Project& p, int32_t id) {
+  TeacherFill f;
+  TeacherP t = id ? p.Teacher(id) : nullptr;
+  const ComboItems rooms = roomItems(p, "— нет —");
+  if (!t) {
+    f.rate = pickValue(rateItems(), 18, ValueRule::nearest());
+    f.maxPerDay = pickValue(perDayItems(p), p.Periods, ValueRule::nearest());
+    f.room = pickValue(rooms, 0, ValueRule::orElse(0));
+    f.noFirst = pickValue(firstItems(), 0, ValueRule::nearest());
+    f.noGaps = pickValue(windowItems(), 0, ValueRule::nearest());
+    f.methodDay = pickValue(methodDayItems(p), 0, ValueRule::orElse(0));
+    f.busy = f.avoid = clearedWeek();
+    return f;
+  }
+  f.name = t->Name;
+  f.rate = pickValue(rateItems(), t->Rate, ValueRule::extra([](int n) { return itoa(n) + " ч."; }));
+  f.maxPerDay = pickValue(perDayItems(p), t->MaxPerDay, ValueRule::nearest());
+  f.room = pickValue(rooms, t->Room, ValueRule::orElse(0));
+  f.noFirst = pickValue(firstItems(), t->NoFirst ? 1 : 0, ValueRule::nearest());
+  f.noGaps = pickValue(windowItems(), t->NoGaps ? 1 : 0, ValueRule::nearest());
+  f.methodDay = pickValue(methodDayItems(p), t->MethodDay, ValueRule::orElse(0));
+  f.busy = normBusy(t->Busy);
+  f.avoid = normBusy(t->Avoid);
+  return f;
+}
+
+SaveResult saveTeacher(Project& p, int32_t id, const TeacherForm& f) {
+  SaveResult r;
+  std::string name = join(splitFields(f.name), " ");
+  if (name.empty()) {
+    r.err = "Введите фамилию, имя и отчество учителя";
+    return r;
+  }
+  TeacherP t = id ? p.Teacher(id) : nullptr;
+  if (!t) {
+    t = std::make_shared<Teacher>();
+    t->ID = p.NewID();
+    p.Teachers.push_back(t);
+  }
+  t->Name = name;
+  t->Short = ShortName(name);
+  t->Rate = atLeast(f.rate, 1);
+  t->MaxPerDay = clampID(f.maxPerDay, 1, p.Periods, 1);
+  t->Room = positiveOr0(f.room);
+  t->NoFirst = f.noFirst == 1;
+  t->NoGaps = f.noGaps == 1;
+  t->MethodDay = f.methodDay == kNoItem ? 0 : f.methodDay;
+  t->Busy = weekFlags(f.busy);
+  t->Avoid = weekFlags(f.avoid);
+  r.id = t->ID;
+  r.ok = id != 0 ? "Сохранено" : "Учитель " + t->Short + " добавлен";
+  return r;
+}
+
+std::string teacherTitle(const Project& p, int32_t id) {
+  TeacherP t = p.Teacher(id);
+  return t ? t->Name : "—";
+}
+
+std::vector<std::string> teacherRow(const Project& p, int32_t id) {
+  TeacherP t = p.Teacher(id);
+  if (!t) return {};
+  return {t->Name, LoadText(p.TeacherHours(id), t->Rate), p.TeacherSubjects(id), busyDays(p, t->Busy),
+          wishText(p, *t)};
+}
+
+uint32_t teacherColor(const Project& p, int32_t id, int col) {
+  if (col != 1) return 0;
+  TeacherP t = p.Teacher(id);
+  return t ? loadColor(p.TeacherHours(id), t->Rate) : 0;
+}
+
+std::string teacherSummary(const Project& p) {
+  int under = 0, over = 0;
+  for (auto& t : p.Teachers) {
+    int s = LoadState(p.TeacherHours(t->ID), t->Rate).State;
+    under += s == LoadUnder;
+    over += s == LoadOver;
+  }
+  if (under == 0 && over == 0) return "Нагрузка всех учителей в пределах ставки";
+  return "Недогруз: " + itoa(under) + "  ·  перегруз: " + itoa(over) + "  —  нагрузку меняют на вкладке «Нагрузка»";
+}
+
+std::string teacherDeleteQuestion(const Project& p, int32_t id) {
+  TeacherP t = p.Teacher(id);
+  return "Удалить учителя «" + (t ? t->Name : std::string()) + "»?\nЕго уроки останутся без учителя.";
+}
+
+// ---- subjects ----------------------------------------------------------------------------
+
+ComboItems colorItems() {
+  ComboItems it;
+  for (int i = 0; i < 12; i++) {
+    it.labels.push_back(subjectPalette[i].Name);
+    it.ids.push_back(i);
+  }
+  return it;
+}
+
+ComboItems difficultyItems() {
+  ComboItems it;
+  for (int i = 1; i <= 13; i++) {
+    it.labels.push_back(difficultyScale[size_t(i)]);
+    it.ids.push_back(i);
+  }
+  return it;
+}
+
+ComboItems subjectPerDayItems() { return {{perDayLabel(1), perDayLabel(2), perDayLabel(3)}, {1, 2, 3}}; }
+
+std::string autoShort(std::string_view name) {
+  if (runeCount(name) <= 12) return std::string(name);
+  return firstRunes(name, 10) + ".";
+}
+
+SubjectFill subjectFill(const Project& p, int32_t id) {
+  SubjectFill f;
+  SubjectP s = id ? p.Subject(id) : nullptr;
+  const ComboItems rooms = roomItems(p, "— обычный —");
+  if (!s) {
+    f.difficulty = pickValue(difficultyItems(), 5, ValueRule::nearest());
+    f.maxPerDay = pickValue(subjectPerDayItems(), 1, ValueRule::nearest());
+    f.color = pickValue(colorItems(), int(p.Subjects.size() % 12), ValueRule::nearest());
+    f.room = pickValue(rooms, 0, ValueRule::orElse(0));
+    return f;
+  }
+  f.name = s->Name;
+  f.shortName = s->Short;
+  f.difficulty = pickValue(difficultyItems(), s->Difficulty, ValueRule::extra([](int n) { return itoa(n); }));
+  f.maxPerDay = pickValue(subjectPerDayItems(), s->MaxPerDay, ValueRule::extra(perDayLabel));
+  f.color = pickValue(colorItems(), ((s->Color % 12) + 12) % 12, ValueRule::nearest());
+  f.room = pickValue(rooms, s->Room, ValueRule::orElse(0));
+  return f;
+}
+
+SaveResult saveSubject(Project& p, int32_t id, const SubjectForm& f) {
+  SaveResult r;
+  std::string name(trimSpace(f.name));
+  if (name.empty()) {
+    r.err = "Введите название предмета";
+    return r;
+  }
+  for (auto& s : p.Subjects)
+    if (s->ID != id && equalFold(s->Name, name)) {
+      r.err = "Предмет «" + name + "» уже есть";
+      return r;
+    }
+  SubjectP s = id ? p.Subject(id) : nullptr;
+  if (!s) {
+    s = std::make_shared<Subject>();
+    s->ID = p.NewID();
+    p.Subjects.push_back(s);
+  }
+  std::string prev = s->Name;
+  s->Name = name;
+  std::string typed(trimSpace(f.shortName));
+  s->Short = typed.empty() || typed == prev ? autoShort(name) : typed;
+  s->Difficulty = atLeast(f.difficulty, 1);
+  s->MaxPerDay = atLeast(f.maxPerDay, 1);
+  s->Color = atLeast(f.color, 0);
+  s->Room = positiveOr0(f.room);
+  r.id = s->ID;
+  r.ok = id != 0 ? "Сохранено" : "Предмет «" + name + "» добавлен";
+  return r;
+}
+
+std::string subjectTitle(const Project& p, int32_t id) {
+  SubjectP s = p.Subject(id);
+  return s ? s->Name : "—";
+}
+
+std::vector<std::string> subjectRow(const Project& p, int32_t id) {
+  SubjectP s = p.Subject(id);
+  if (!s) return {};
+  int64_t hours = 0;
+  for (auto& l : p.Loads)
+    if (l->Subject == id) hours += l->Hours;
+  return {s->Name, s->Short, itoa(s->Difficulty), itoa(s->MaxPerDay), p.RoomName(s->Room), itoa(hours)};
+}
+
+uint32_t subjectColor(const Project& p, int32_t id, int col) {
+  if (col != 0 || !p.Subject(id)) return 0;
+  return p.subjColor(id).Accent;
+}
+
+std::string subjectDeleteQuestion(const Project& p, int32_t id) {
+  SubjectP s = p.Subject(id);
+  return "Удалить предмет «" + (s ? s->Name : std::string()) + "» вместе с нагрузкой по нему?";
+}
+
+// ---- rooms -------------------------------------------------------------------------------
+
+std::string capacityLabel(int n) {
+  if (n == 2) return "2 класса (спортзал)";
+  int m100 = std::abs(n % 100), m10 = std::abs(n % 10);
+  const char* word = "классов";
+  if (m10 == 1 && m100 != 11)
+    word = "класс";
+  else if (m10 >= 2 && m10 <= 4 && (m100 < 12 || m100 > 14))
+    word = "класса";
+  return itoa(n) + " " + word;
+}
+
+ComboItems capacityItems() { return {{capacityLabel(1), capacityLabel(2), capacityLabel(3), capacityLabel(4)}, {1, 2, 3, 4}}; }
+
+RoomFill roomFill(const Project& p, int32_t id) {
+  RoomFill f;
+  RoomP r = id ? p.Room(id) : nullptr;
+  if (!r) {
+    f.capacity = pickValue(capacityItems(), 1, ValueRule::nearest());
+    return f;
+  }
+  f.name = r->Name;
+  f.capacity = pickValue(capacityItems(), r->Capacity, ValueRule::extra(capacityLabel));
+  return f;
+}
+
+SaveResult saveRoom(Project& p, int32_t id, const RoomForm& f) {
+  SaveResult r;
+  std::vector<std::string> names = typedNames(id, f.name, false);
+  if (names.empty() || names[0].empty()) {
+    r.err = "Введите название кабинета";
+    return r;
+  }
+  for (const std::string& name : names) {
+    RoomP room = id ? p.Room(id) : nullptr;
+    if (!room) {
+      room = std::make_shared<Room>();
+      room->ID = p.NewID();
+      p.Rooms.push_back(room);
+    }
+    room->Name = name;
+    room->Capacity = atLeast(f.capacity, 1);
+    r.id = room->ID;
+  }
+  r.ok = id != 0 ? "Сохранено" : "Добавлено кабинетов: " + itoa(int64_t(names.size()));
+  return r;
+}
+
+std::string roomTitle(const Project& p, int32_t id) {
+  RoomP r = p.Room(id);
+  return r ? r->Name : "";
+}
+
+std::string roomHolders(const Project& p, int32_t id) {
+  std::vector<std::string> parts;
+  for (auto& t : p.Teachers)
+    if (t->Room == id) parts.push_back(t->Short);
+  for (auto& c : p.Classes)
+    if (c->Room == id) parts.push_back(c->Name);
+  for (auto& s : p.Subjects)
+    if (s->Room == id) parts.push_back(s->Name);
+  return join(parts, ", ");
+}
+
+std::vector<std::string> roomRow(const Project& p, int32_t id) {
+  RoomP r = p.Room(id);
+  if (!r) return {};
+  return {r->Name, itoa(r->Capacity), roomHolders(p, id), itoa(RoomHours(p, id))};
+}
+
+std::string roomDeleteQuestion(const Project& p, int32_t id) {
+  RoomP r = p.Room(id);
+  return "Удалить кабинет «" + (r ? r->Name : std::string()) + "»?";
+}
+
+// ---- summary panels ----------------------------------------------------------------------
+
+int infoHead(Panel& out, int x, int y, int w, int icon, const std::string& title) {
+  out.push_back(op(PanelOp::Fill, {x, y, w, 1}, "", PanelFont::UI, colLine));
+  PanelOp ic = op(PanelOp::Icon, {x, y + S(10), S(16), S(16)}, "", PanelFont::UI, colAccent);
+  ic.icon = icon;
+  out.push_back(ic);
+  out.push_back(line({x + S(24), y + S(8), w - S(24), S(20)}, title, PanelFont::Bold, colInk));
+  return y + S(34);
+}
+
+Panel classPanel(const Project& p, int32_t id, int x, int y, int w, int h) {
+  Panel out;
+  ClassP c = id ? p.Class(id) : nullptr;
+  if (!c) return out;
+  const int bottom = y + h;
+  int top = infoHead(out, x, y, w, 21, "Сводка класса");
+  int64_t hours = p.ClassHours(id);
+  ClassNormInfo norm = ClassNorm(p, *c);
+  uint32_t color = colSuccess;
+  std::string text = itoa(hours) + " ч. в неделю";
+  double fraction = 0;
+  if (norm.Max <= 0) {
+    fraction = ratio(hours, int64_t(c->MaxPerDay) * p.Days);
+  } else {
+    text += " · норма СанПиН до " + itoa(norm.Max);
+    if (hours > norm.Max) {
+      color = colDanger;
+      text += " — больше на " + itoa(hours - norm.Max);
+    }
+    fraction = double(hours) / double(norm.Max);
+  }
+  if (hours == 0) {
+    text = "Нагрузки пока нет — добавьте предметы на вкладке «Нагрузка»";
+    color = colMuted;
+  }
+  out.push_back(line({x, top, w, S(20)}, text, PanelFont::UI, color));
+  top += S(22);
+  out.push_back(barOp({x, top, w, S(6)}, fraction, color));
+  top += S(12);
+  if (!norm.Caption.empty() && bottom >= top + S(18)) {
+    out.push_back(line({x, top, w, S(18)}, norm.Caption, PanelFont::Small, colMuted));
+    top += S(20);
+  }
+  struct sh {
+    std::string name;
+    int64_t h;
+  };
+  std::vector<sh> items;
+  for (const SubjectP& s : PlanSubjects(p)) {
+    int64_t n = ClassSubjectHours(p, id, s->ID).Hours;
+    if (n > 0) items.push_back({s->Short, n});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const sh& a, const sh& b) { return a.h > b.h; });
+  if (!items.empty() && bottom >= top + S(18)) {
+    std::vector<std::string> parts;
+    for (const sh& it : items) parts.push_back(it.name + " " + itoa(it.h));
+    out.push_back(op(PanelOp::Wrap, {x, top, w, bottom - top}, join(parts, " · "), PanelFont::Small, colInk));
+  }
+  return out;
+}
+
+namespace {
+
+// The last index with this ID among the solver's records, -1 when none.
+template <class T>
+int lastIndexOf(const std::vector<std::shared_ptr<T>>& v, int32_t id) {
+  for (size_t i = v.size(); i-- > 0;)
+    if (v[i] && v[i]->ID == id) return int(i);
+  return -1;
+}
+
+}  // namespace
+
+Panel teacherPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, int w, int h) {
+  Panel out;
+  TeacherP t = id ? p.Teacher(id) : nullptr;
+  if (!t) return out;
+  int64_t hours = p.TeacherHours(id);
+  uint32_t color = loadColor(hours, t->Rate);
+  std::string text = "Нагрузка: " + LoadText(hours, t->Rate) + " ч.";
+  std::vector<std::string> heads;
+  for (auto& c : p.Classes)
+    if (c->Head == id) heads.push_back(c->Name);
+  if (!heads.empty()) text += "  ·  кл. рук. " + join(heads, ", ");
+  out.push_back(line({x, y, w, S(20)}, text, PanelFont::Bold, color));
+  out.push_back(barOp({x, y + S(22), w, S(6)}, double(hours) / double(std::max(t->Rate, 1)), color));
+  y += S(34);
+  h -= S(34);
+  if (sv && h >= S(40)) {
+    int ti = lastIndexOf(sv->Tch, id);
+    if (ti >= 0 && sv->Stats().Placed > 0) {
+      std::vector<std::string> days;
+      for (int d = 0; d < sv->D && d < kWeekDays; d++) {
+        int n = 0;
+        for (int q = 0; q < sv->NP; q++) n += !sv->TeacherUnits(ti, d, q).empty();
+        days.push_back(std::string(dayShort[d]) + " " + itoa(n));
+      }
+      out.push_back(line({x, y, w, S(18)}, "По дням: " + join(days, " · ") + "   окон: " + itoa(sv->TeacherWindows(ti)),
+                         PanelFont::Small, colInk));
+      y += S(20);
+      h -= S(20);
+    }
+  }
+  std::vector<std::string> loads;
+  for (auto& l : p.Loads)
+    if (l->Teacher == id) loads.push_back(p.ClassName(l->Class) + " " + p.SubjectShort(l->Subject) + " " + itoa(l->Hours));
+  std::string what = loads.empty() ? "Пока не ведёт уроков — назначьте на вкладке «Нагрузка»" : "Ведёт: " + join(loads, ", ");
+  out.push_back(op(PanelOp::Wrap, {x, y, w, std::max(h, S(18))}, what, PanelFont::Small, colMuted));
+  return out;
+}
+
+Panel subjectPanel(const Project& p, int32_t id, int x, int y, int w, int h) {
+  Panel out;
+  if (!id || !p.Subject(id)) return out;
+  const int bottom = y + h;
+  int top = infoHead(out, x, y, w, 21, "Где ведётся");
+  struct Held {
+    int32_t teacher;
+    std::vector<std::string> labels;
+    int64_t hours = 0;
+  };
+  std::vector<Held> teachers;
+  std::vector<int32_t> classes;
+  int64_t total = 0;
+  for (auto& l : p.Loads) {
+    if (l->Subject != id) continue;
+    auto it = std::find_if(teachers.begin(), teachers.end(), [&](const Held& t) { return t.teacher == l->Teacher; });
+    if (it == teachers.end()) it = teachers.insert(teachers.end(), Held{l->Teacher, {}, 0});
+    std::string label = p.ClassName(l->Class);
+    if (l->Group > 0) label += " гр." + itoa(l->Group);
+    it->labels.push_back(label);
+    it->hours += l->Hours;
+    total += l->Hours;
+    if (std::find(classes.begin(), classes.end(), l->Class) == classes.end()) classes.push_back(l->Class);
+  }
+  if (total == 0) {
+    out.push_back(line({x, top, w, S(20)}, "Пока ни в одном классе — добавьте на вкладке «Нагрузка»", PanelFont::UI,
+                       colMuted));
+    return out;
+  }
+  out.push_back(line({x, top, w, S(20)},
+                     "Классов: " + itoa(int64_t(classes.size())) + " · " + itoa(total) +
+                         " ч. в неделю · учителей: " + itoa(int64_t(teachers.size())),
+                     PanelFont::UI, colInk));
+  top += S(26);
+  for (const Held& t : teachers) {
+    if (bottom < top + S(18)) {
+      out.push_back(line({x, top - S(4), w, S(18)}, "…", PanelFont::Small, colMuted));
+      break;
+    }
+    TeacherP who = p.Teacher(t.teacher);
+    std::string name = who ? who->Short : "не назначен";
+    out.push_back(line({x, top, w, S(18)}, name + " — " + itoa(t.hours) + " ч.: " + join(t.labels, ", "),
+                       PanelFont::Small, colInk));
+    top += S(20);
+  }
+  return out;
+}
+
+Panel roomPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, int w, int h) {
+  Panel out;
+  RoomP r = id ? p.Room(id) : nullptr;
+  if (!r) return out;
+  const int bottom = y + h;
+  int top = infoHead(out, x, y, w, 5, "Загрузка кабинета");
+  int64_t used = 0;
+  std::vector<std::string> subjects;
+  for (auto& l : p.Loads) {
+    if (p.EffRoom(*l) != id) continue;
+    used += l->Hours;
+    std::string s = p.SubjectShort(l->Subject);
+    if (std::find(subjects.begin(), subjects.end(), s) == subjects.end()) subjects.push_back(s);
+  }
+  int64_t possible = 0;
+  for (int d = 0; d < p.Days; d++) possible += p.PerDay(d);
+  possible *= std::max<int64_t>(r->Capacity, 1);
+  int64_t percent = used * 100 / (possible < 2 ? 1 : possible);
+  uint32_t color = percent <= 75 ? colSuccess : percent <= 90 ? colWarning : colDanger;
+  out.push_back(line({x, top, w, S(20)},
+                     itoa(used) + " ч. в неделю из " + itoa(possible) + " возможных — " + itoa(percent) + "%",
+                     PanelFont::UI, color));
+  top += S(22);
+  out.push_back(barOp({x, top, w, S(6)}, ratio(used, possible), color));
+  top += S(14);
+  if (!subjects.empty() && bottom >= top + S(18)) {
+    out.push_back(line({x, top, w, S(18)}, "Предметы: " + join(subjects, ", "), PanelFont::Small, colMuted));
+    top += S(22);
+  }
+  if (!sv) return out;
+  int ri = lastIndexOf(sv->Rms, id);
+  if (ri < 0 || sv->Stats().Placed == 0) return out;
+  const int D = std::min(sv->D, kWeekDays), NP = sv->NP;
+  int k = std::min((w - S(30)) / std::max(NP, 1), S(22));
+  // a card too narrow for any cell draws no chart
+  if (k <= 0) return out;
+  if (bottom < top + S(18) + (S(2) + k) * D) return out;
+  out.push_back(line({x, top, w, S(18)}, "Когда занят по расписанию (заливка — урок):", PanelFont::Small, colInk));
+  top += S(20);
+  for (int q = 0; q < NP; q++)
+    out.push_back(op(PanelOp::Centre, {x + S(30) + q * (S(2) + k), top, k, S(16)}, itoa(q + 1), PanelFont::Small,
+                     colMuted));
+  top += S(18);
+  for (int d = 0; d < D; d++) {
+    out.push_back(line({x, top, S(28), k}, dayShort[d], PanelFont::Small, colMuted));
+    for (int q = 0; q < NP; q++) {
+      uint32_t fill = q >= p.PerDay(d) ? colLine : !sv->RoomUnits(ri, d, q).empty() ? colAccent : colPageBg;
+      PanelOp sq = op(PanelOp::Round, {x + S(30) + q * (k + S(2)), top, k, k}, "", PanelFont::UI, fill);
+      sq.radius = S(4);
+      out.push_back(sq);
+    }
+    top += k + S(2);
+  }
+  return out;
+}
+
+}  // namespace kel

@@ -1,0 +1,271 @@
+#include "pages/settings/settings.h"
+
+#include <algorithm>
+
+#include "kit/choice.h"
+#include "kit/gfx.h"
+#include "model/text.h"
+#include "shell/names.h"
+
+namespace kel {
+
+const ComboItems kDaysItems = {{"5 дней", "6 дней"}, {5, 6}};
+const ComboItems kSecItems = {{"10 секунд", "20 секунд", "40 секунд", "1 минута", "2 минуты", "5 минут"},
+                              {10, 20, 40, 60, 120, 300}};
+const ComboItems kWinItems = {{"не важно", "поменьше", "как можно меньше"}, {0, 1, 2}};
+const ComboItems kLenItems = {{"30 минут", "35 минут", "40 минут", "45 минут"}, {30, 35, 40, 45}};
+const ComboItems kBreakItems = {{"5 минут", "10 минут", "15 минут"}, {5, 10, 15}};
+const ComboItems kBigItems = {{"15 минут", "20 минут", "25 минут", "30 минут"}, {15, 20, 25, 30}};
+const ComboItems kBigNItems = {{"2-го урока", "3-го урока", "2-го и 3-го урока", "3-го и 4-го урока"},
+                               {2, 3, 23, 34}};
+
+ComboItems periodItems() { return numItems(4, kDayPeriods, ""); }
+
+// ---- time texts ----
+
+std::pair<int, bool> parseHM(std::string_view in) {
+  std::string s(in);
+  std::replace(s.begin(), s.end(), '.', ':');
+  s = std::string(trimSpace(s));
+  if (s.size() == 4 && s.find(':') == std::string::npos) {
+    std::string t;
+    t.append(s, 0, 2);
+    t.push_back(':');
+    t.append(s, 2, 2);
+    s = t;
+  }
+  size_t colon = s.find(':');
+  if (colon == std::string::npos || colon < 1 || colon > 2 || s.size() != colon + 3) return {0, false};
+  for (size_t i = 0; i < s.size(); i++)
+    if (i != colon && !isDigitASCII(char32_t(static_cast<unsigned char>(s[i])))) return {0, false};
+  int h = std::stoi(s.substr(0, colon)), m = std::stoi(s.substr(colon + 1));
+  if (h > 23 || m > 59) return {0, false};
+  return {h * 60 + m, true};
+}
+
+std::string twoDig(int n) {
+  std::string s = itoa(n);
+  if (n >= 0 && n < 10) s.insert(s.begin(), '0');
+  return s;
+}
+
+std::string hm(int minutes) {
+  int m = ((minutes % 1440) + 1440) % 1440;
+  return twoDig(m / 60 % 24) + ":" + twoDig(m % 60);
+}
+
+namespace {
+const std::string kDash = "–";
+
+bool bigBreakAfter(int lesson, int bigN) {
+  switch (bigN) {
+    case 2: return lesson == 2;
+    case 3: return lesson == 3;
+    case 23: return lesson == 2 || lesson == 3;
+    case 34: return lesson == 3 || lesson == 4;
+    default: return false;
+  }
+}
+}  // namespace
+
+std::array<std::string, kBellCount> fillBells(int start, int len, int brk, int big, int bigN) {
+  const int L = std::max(len, 30), B = std::max(brk, 5), G = std::max(big, 15);
+  std::array<std::string, kBellCount> bells;
+  int t = start;
+  for (int i = 0; i < kBellCount; i++) {
+    bells[size_t(i)] = hm(t) + kDash + hm(t + L);
+    t += L;
+    t += bigBreakAfter(i + 1, bigN) ? G : B;
+  }
+  return bells;
+}
+
+std::string proposeBell(std::string_view prev, int len, int brk) {
+  std::string_view p = trimSpace(prev);
+  size_t dash = p.rfind(kDash);
+  if (dash == std::string_view::npos) return {};
+  auto [end, ok] = parseHM(p.substr(dash + kDash.size()));
+  if (!ok) return {};
+  int start = end + std::max(brk, 5);
+  return hm(start) + kDash + hm(start + std::max(len, 30));
+}
+
+// ---- the form ----
+
+SettingsValues shownSettings(const Project& p) {
+  SettingsValues v;
+  v.school = p.School == kDefaultSchool ? std::string() : p.School;
+  v.year = p.Year;
+  v.days = pickValue(kDaysItems, p.Days, ValueRule::nearest()).id();
+  v.periods = pickValue(periodItems(), p.Periods, ValueRule::nearest()).id();
+  v.sec = pickValue(kSecItems, p.CalcSec, ValueRule::orElse(20)).id();
+  v.win = pickValue(kWinItems, p.WinWeight, ValueRule::nearest()).id();
+  for (int i = 0; i < kBellCount; i++) v.bells[size_t(i)] = p.bell(i);
+  for (int i = 0; i < 6; i++) v.dayPer[size_t(i)] = p.PerDay(i);
+  return v;
+}
+
+namespace {
+
+std::string trimmed(std::string_view s) { return std::string(trimSpace(s)); }
+
+bool unchanged(const Project& p, const SettingsValues& f, const SettingsValues& s) {
+  if (trimmed(f.school) != trimmed(s.school) || trimmed(f.year) != trimmed(s.year)) return false;
+  if (f.days != s.days || f.periods != s.periods || f.sec != s.sec || f.win != s.win) return false;
+  for (size_t i = 0; i < f.bells.size(); i++)
+    if (trimmed(f.bells[i]) != trimmed(s.bells[i])) return false;
+  for (int i = 0; i < std::min(p.Days, 6); i++)
+    if (f.dayPer[size_t(i)] > 0 && f.dayPer[size_t(i)] != s.dayPer[size_t(i)]) return false;
+  return true;
+}
+
+// A list the user left as it was keeps the stored value, which may have no item of its own.
+int32_t edited(int form, int shown, int32_t stored, int floor) {
+  return form == shown ? stored : std::max(form, floor);
+}
+
+}  // namespace
+
+ApplyResult applySettings(Project& p, const SettingsValues& f, const SettingsValues& shown) {
+  ApplyResult r;
+  r.shown = shown;
+  const int32_t oldDays = p.Days, oldPeriods = p.Periods;
+  const size_t oldLessons = p.Lessons.size();
+  if (unchanged(p, f, shown)) return r;
+
+  std::string school = trimmed(f.school);
+  if (!school.empty()) p.School = school;
+  p.Year = trimmed(f.year);
+  p.Days = edited(f.days, shown.days, p.Days, 5);
+  p.Periods = edited(f.periods, shown.periods, p.Periods, 4);
+  p.CalcSec = std::max(f.sec, 5);
+  p.WinWeight = edited(f.win, shown.win, p.WinWeight, 0);
+  while (p.Bells.size() < size_t(kBellCount)) p.Bells.push_back("");
+  for (int i = 0; i < kBellCount; i++) p.Bells[size_t(i)] = trimmed(f.bells[size_t(i)]);
+
+  const bool sameGrid = p.Days == oldDays && p.Periods == oldPeriods;
+  for (size_t i = 0; i < p.DayPer.size(); i++) {
+    int32_t v = p.DayPer[i];
+    if (int(i) < p.Days && p.Periods == oldPeriods && i < f.dayPer.size()) v = f.dayPer[i];
+    if (v < 1 || v >= p.Periods) v = 0;  // 0: a full day
+    p.DayPer[i] = v;
+  }
+  for (const ClassP& c : p.Classes) {
+    if (c->MaxPerDay == oldPeriods || c->MaxPerDay > p.Periods) c->MaxPerDay = p.Periods;
+    c->Start = std::clamp(c->Start, 0, p.Periods - 1);
+  }
+  for (const TeacherP& t : p.Teachers)
+    if (t->MaxPerDay == oldPeriods || t->MaxPerDay > p.Periods) t->MaxPerDay = p.Periods;
+  p.SyncLessons();
+
+  r.changed = true;
+  r.gridChanged = !sameGrid;
+  r.removed = oldLessons > p.Lessons.size() ? int64_t(oldLessons - p.Lessons.size()) : 0;
+  if (r.removed > 0) {
+    r.status = "Уроков вне новой сетки снято: " + itoa(r.removed);
+    r.error = true;
+  } else {
+    r.status = "Сохранено";
+  }
+  r.shown = f;
+  if (r.gridChanged)
+    for (int i = 0; i < 6; i++) r.shown.dayPer[size_t(i)] = p.PerDay(i);
+  return r;
+}
+
+bool addLesson(const Project& p, SettingsValues& form, SettingsValues& shown, int len, int brk) {
+  if (p.Periods >= kBellCount || p.Periods < 1) return false;
+  std::string& next = form.bells[size_t(p.Periods)];
+  if (trimSpace(next).empty()) next = proposeBell(form.bells[size_t(p.Periods - 1)], len, brk);
+  form.periods = p.Periods + 1;
+  shown.periods = p.Periods;
+  return true;
+}
+
+bool removeLesson(const Project& p, SettingsValues& form, SettingsValues& shown) {
+  if (p.Periods < 5) return false;
+  form.periods = p.Periods - 1;
+  shown.periods = p.Periods;
+  return true;
+}
+
+int64_t lessonsAtLast(const Project& p) {
+  int64_t n = 0;
+  for (const LessonP& l : p.Lessons) n += int64_t(l->Per) + std::max(l->Len, 1) - 1 >= int64_t(p.Periods) - 1;
+  return n;
+}
+
+std::string removeQuestion(const Project& p, int64_t count) {
+  return "Убрать " + itoa(p.Periods) + "-й урок?\n\nВ расписании на нём стоит уроков: " + itoa(count) +
+         " — они будут сняты.";
+}
+
+std::string addCaption(int periods) { return "Добавить " + itoa(periods + 1) + "-й урок"; }
+std::string removeCaption(int periods) { return "Убрать " + itoa(periods) + "-й урок"; }
+
+// ---- geometry ----
+
+void SettingsGeom::columns(int x, int y, int w, int h, int dpi) {
+  const int pad = scaled(10, dpi);
+  cy = y + pad;
+  ch = h - 2 * pad;
+  int c = w - 4 * pad;
+  aw = c * 34 / 100;
+  bw = c * 33 / 100;
+  tw = c - aw - bw;
+  ax = x + pad;
+  bx = x + 2 * pad + aw;
+  tx = bx + bw + pad;
+  swY = cy + scaled(44, dpi);
+  aboutY = swY + 2 * scaled(70, dpi) + scaled(20, dpi);
+}
+
+void SettingsGeom::days(int endY, int dpi) {
+  auto S = [dpi](int n) { return scaled(n, dpi); };
+  dayY = endY;
+  dayW = (aw - S(28) - 5 * S(6)) / 6;
+  for (int i = 0; i < 6; i++) dayX[size_t(i)] = ax + S(14) + i * (dayW + S(6));
+}
+
+void SettingsGeom::bells(int endY, int nPeriods, int dpi) {
+  auto S = [dpi](int n) { return scaled(n, dpi); };
+  fillY = endY;
+  periods = nPeriods;
+  bellW = (bw - S(28) - S(10)) / 2;
+  int slots = periods < kBellCount ? periods + 1 : kBellCount;
+  int rows = std::max((slots + 1) / 2, 1);
+  int top = endY + S(30) + S(16);
+  int pitch = std::min((cy + ch - top - S(40)) / rows, S(34));
+  for (int i = 0; i < kBellCount; i++) {
+    bellX[size_t(i)] = bx + S(14) + (i / rows) * (bellW + S(10));
+    bellY[size_t(i)] = top + (i % rows) * pitch;
+  }
+  remY = top + rows * pitch + S(4);
+}
+
+Area SettingsGeom::bellEdit(int i, int fontH, int dpi) const {
+  int eh = fontH + scaled(2, dpi);
+  return {bellX.at(size_t(i)) + scaled(44, dpi), bellY.at(size_t(i)) + (scaled(28, dpi) - eh) / 2,
+          std::max(bellW - scaled(52, dpi), 0), eh};
+}
+
+SettingsGeom::Swatch SettingsGeom::swatch(int j, int dpi) const {
+  auto S = [dpi](int n) { return scaled(n, dpi); };
+  int cw = (tw - S(28)) / 6;
+  return {tx + S(14) + (j % 6) * cw + (cw - S(36)) / 2, swY + (j / 6) * S(70), cw};
+}
+
+SettingsGeom::Hit SettingsGeom::hit(int x, int y, int removeW, int dpi) const {
+  auto S = [dpi](int n) { return scaled(n, dpi); };
+  if (periods >= 0 && periods < kBellCount &&
+      inRect(x, y, bellX[size_t(periods)], bellY[size_t(periods)], bellW, S(28)))
+    return {hitAdd, -1};
+  if (periods > 4 && inRect(x, y, bx + S(14), remY, S(20) + removeW + S(4), S(24))) return {hitRemove, -1};
+  for (int j = 0; j < themeCount; j++) {
+    Swatch s = swatch(j, dpi);
+    if (inRect(x, y, s.x - S(4), s.y - S(4), S(44), S(60))) return {hitSwatch, j};
+  }
+  return {};
+}
+
+}  // namespace kel

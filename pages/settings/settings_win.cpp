@@ -1,0 +1,295 @@
+#include "pages/settings/settings_win.h"
+
+#include "kit/gfx_win.h"
+#include "kit/icons_win.h"
+#include "kit/newyear_win.h"
+#include "model/text.h"
+#include "shell/app_win.h"
+
+namespace kel {
+
+namespace {
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kSelChange = CBN_SELCHANGE;
+constexpr int kKillFocus = EN_KILLFOCUS;
+
+FItemP halfCombo(Form& f, std::string_view label, const ComboItems& items, int sel) {
+  FItemP it = f.Combo(label);
+  it->Half = true;
+  it->Combo->SetItems(items);
+  if (sel >= 0) it->Combo->SetSelID(sel);
+  return it;
+}
+
+int selID(const FItemP& it) { return it->Combo->SelID(); }
+}  // namespace
+
+bool SettingsPage::isCurrent() const { return app.current() == this; }
+
+void SettingsPage::Create(HWND parent) {
+  form.parent = parent;
+  fSchool = form.Edit("Название школы", "МБОУ СОШ № 1", 0);
+  fYear = form.Edit("Учебный год или период", "2026–2027", 0);
+  fDays = halfCombo(form, "Учебная неделя", kDaysItems, -1);
+  fPer = halfCombo(form, "Уроков в день, не более", periodItems(), -1);
+  fSec = halfCombo(form, "Время составления", kSecItems, -1);
+  fWin = halfCombo(form, "Окна у учителей", kWinItems, -1);
+  for (ComboP& c : dayCombo) c = NewCombo(parent);
+  bf.parent = parent;
+  fStart = bf.Edit("Начало 1-го урока", "08:30", 0);
+  fStart->Half = true;
+  fStart->SetText("08:30");
+  fLen = halfCombo(bf, "Урок", kLenItems, 45);
+  fBreak = halfCombo(bf, "Перемена", kBreakItems, 10);
+  fBig = halfCombo(bf, "Большая перемена", kBigItems, 20);
+  fBigN = bf.Combo("Большие перемены после");
+  fBigN->Combo->SetItems(kBigNItems);
+  fBigN->Combo->SetSelID(23);
+  bFill = NewButton(parent, "Заполнить звонки", iconClock, kindSecondary);
+  for (HWND& e : bellEdits) e = NewEdit(parent, "08:30–09:15", 0);
+  keepAll(form.Ctrls());
+  for (const ComboP& c : dayCombo) keep(c->hwnd);
+  keepAll(bf.Ctrls());
+  keep(bFill->hwnd);
+  for (HWND e : bellEdits) keep(e);
+}
+
+void SettingsPage::Layout(int px, int py, int pw, int ph) {
+  setRect(px, py, pw, ph);
+  const Project& p = *app.proj;
+  const bool on = isCurrent();
+  columns(px, py, pw, ph, dpi);
+  days(form.Layout(formX(dpi), formY(dpi), formW(dpi)), dpi);
+  for (int i = 0; i < 6; i++) {
+    dayCombo[size_t(i)]->Move(dayX[size_t(i)], dayY + S(40), dayW);
+    dayCombo[size_t(i)]->Show(on && i < p.Days);
+  }
+  int t = bf.Layout(bellFormX(dpi), formY(dpi), bellFormW(dpi));
+  bFill->Place(bellFormX(dpi), t);
+  bells(t, p.Periods, dpi);
+  const int fh = fontHeight(fontUI);
+  for (int i = 0; i < kBellCount; i++) {
+    Area r = bellEdit(i, fh, dpi);
+    MoveWin(bellEdits[size_t(i)], r.x, r.y, r.w, r.h);
+    ShowWin(bellEdits[size_t(i)], on && i < p.Periods);
+  }
+}
+
+void SettingsPage::Show(bool on) {
+  base::Show(on);
+  if (!on) return;
+  const Project& p = *app.proj;
+  for (int i = 0; i < kBellCount; i++) ShowWin(bellEdits[size_t(i)], i < p.Periods);
+  for (int i = 0; i < 6; i++) dayCombo[size_t(i)]->Show(i < p.Days);
+}
+
+void SettingsPage::Refresh() {
+  loading = true;
+  const Project& p = *app.proj;
+  shown = shownSettings(p);
+  fSchool->SetText(shown.school);
+  fYear->SetText(shown.year);
+  fDays->Combo->SetSelID(shown.days);
+  fPer->Combo->SetSelID(shown.periods);
+  fSec->Combo->SetSelID(shown.sec);
+  fWin->Combo->SetSelID(shown.win);
+  for (int i = 0; i < kBellCount; i++) SetText(bellEdits[size_t(i)], shown.bells[size_t(i)]);
+  fillDayCombos();
+  loading = false;
+}
+
+void SettingsPage::fillDayCombos() {
+  const Project& p = *app.proj;
+  for (int i = 0; i < 6; i++) {
+    Combo& c = *dayCombo[size_t(i)];
+    c.ids.clear();  // no earlier selection survives
+    c.SetItems(numItems(1, p.Periods, ""));
+    c.SetSelID(p.PerDay(i));
+  }
+}
+
+SettingsValues SettingsPage::read() const {
+  SettingsValues v;
+  v.school = fSchool->Text();
+  v.year = fYear->Text();
+  v.days = selID(fDays);
+  v.periods = selID(fPer);
+  v.sec = selID(fSec);
+  v.win = selID(fWin);
+  for (int i = 0; i < kBellCount; i++) v.bells[size_t(i)] = GetText(bellEdits[size_t(i)]);
+  for (int i = 0; i < 6; i++) v.dayPer[size_t(i)] = dayCombo[size_t(i)]->SelID();
+  return v;
+}
+
+void SettingsPage::apply(const SettingsValues& f) {
+  ApplyResult r = applySettings(*app.proj, f, shown);
+  shown = r.shown;
+  if (!r.changed) return;
+  app.changed();
+  if (r.gridChanged) {
+    loading = true;
+    fillDayCombos();
+    loading = false;
+    Area c = app.contentRect();
+    Layout(c.x, c.y, c.w, c.h);
+  }
+  app.setStatus(r.status, r.error);
+}
+
+void SettingsPage::Flush() {
+  if (!loading) apply();
+}
+
+void SettingsPage::addLessonClick() {
+  const Project& p = *app.proj;
+  if (p.Periods >= kBellCount) return;
+  SettingsValues f = read();
+  if (!addLesson(p, f, shown, selID(fLen), selID(fBreak))) return;
+  SetText(bellEdits[size_t(p.Periods)], f.bells[size_t(p.Periods)]);
+  fPer->Combo->SetSelID(f.periods);
+  apply(f);
+  app.setStatus("Добавлен " + itoa(app.proj->Periods) + "-й урок — проверьте время звонка");
+}
+
+void SettingsPage::removeLessonClick() {
+  const Project& p = *app.proj;
+  if (p.Periods < 5) return;
+  int64_t n = lessonsAtLast(p);
+  if (n > 0 && !confirm(removeQuestion(p, n))) return;
+  SettingsValues f = read();
+  if (!removeLesson(p, f, shown)) return;
+  fPer->Combo->SetSelID(f.periods);
+  apply(f);
+}
+
+void SettingsPage::fillBellsClick() {
+  auto [start, ok] = parseHM(fStart->Text());
+  if (!ok) {
+    MsgBox("Введите время начала первого урока, например 08:30.", mbInfo);
+    return;
+  }
+  auto b = kel::fillBells(start, selID(fLen), selID(fBreak), selID(fBig), selID(fBigN));
+  Project& p = *app.proj;
+  while (p.Bells.size() < size_t(kBellCount)) p.Bells.push_back("");
+  for (int i = 0; i < kBellCount; i++) {
+    p.Bells[size_t(i)] = b[size_t(i)];
+    SetText(bellEdits[size_t(i)], b[size_t(i)]);
+    shown.bells[size_t(i)] = b[size_t(i)];
+  }
+  app.changed();
+  app.setStatus("Звонки заполнены");
+}
+
+bool SettingsPage::Click(int px, int py) {
+  Hit h = hit(px, py, textWidth(nullptr, fontSmall, removeCaption(app.proj->Periods)), dpi);
+  switch (h.kind) {
+    case hitAdd: addLessonClick(); return true;
+    case hitRemove: removeLessonClick(); return true;
+    case hitSwatch: {
+      int k = themeOrder[size_t(h.swatch)];
+      app.setTheme(k);
+      app.setStatus(std::string("Тема «") + themeNames[size_t(k)] + "»");
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool SettingsPage::Hand(int px, int py) {
+  return hit(px, py, textWidth(nullptr, fontSmall, removeCaption(app.proj->Periods)), dpi).kind != hitNone;
+}
+
+bool SettingsPage::Command(int id, int code, HWND ctl) {
+  if (loading) return false;
+  if (bFill && id == bFill->ID) {
+    fillBellsClick();
+    return true;
+  }
+  if (id == IDOK) {
+    apply();
+    return true;
+  }
+  for (const FItemP& it : form.Items) {
+    bool sel = it->Combo && id == it->Combo->ID && code == kSelChange;
+    bool left = it->Edit && ctl == it->Edit && code == kKillFocus;
+    if (sel || left) {
+      apply();
+      return true;
+    }
+  }
+  for (const ComboP& c : dayCombo)
+    if (id == c->ID && code == kSelChange) {
+      apply();
+      return true;
+    }
+  for (HWND e : bellEdits)
+    if (ctl == e && code == kKillFocus) {
+      apply();
+      return true;
+    }
+  return false;
+}
+
+void SettingsPage::Paint(HDC hdc) {
+  const Project& p = *app.proj;
+  // school
+  card(hdc, ax, cy, aw, ch);
+  cardTitle(hdc, ax, cy + S(4), aw, iconHome, "Школа и режим");
+  form.Paint(hdc);
+  textL(hdc, "Уроков по дням недели (например, в субботу меньше)", ax + S(14), dayY, aw - S(28), S(18), fontSmall,
+        colMuted);
+  for (int i = 0; i < std::min(p.Days, 6); i++)
+    textL(hdc, dayShort[i], dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18), fontSmallBold, colInk);
+  text(hdc, "Чем дольше составление, тем меньше окон. Обычно хватает 20–40 секунд.", ax + S(14),
+       dayY + S(40) + S(30) + S(12), aw - S(28), S(40), fontSmall, colMuted, DT_WORDBREAK);
+
+  // bells
+  card(hdc, bx, cy, bw, ch);
+  cardTitle(hdc, bx, cy + S(4), bw, iconClock, "Звонки");
+  bf.Paint(hdc);
+  for (int i = 0; i < std::min(p.Periods, kBellCount); i++) {
+    int sx = bellX[size_t(i)], sy = bellY[size_t(i)];
+    fillRound(hdc, sx, sy, S(40), S(28), S(5), colAccentSoft);
+    textC(hdc, itoa(i + 1), sx, sy, S(40), S(28), fontBold, colAccentDark);
+    box(hdc, sx + S(42), sy, bellW - S(42), S(28), S(5), colFieldBorder, colFieldBg);
+  }
+  if (p.Periods >= 0 && p.Periods < kBellCount) {
+    int sx = bellX[size_t(p.Periods)], sy = bellY[size_t(p.Periods)];
+    fillRound(hdc, sx, sy, bellW, S(28), S(5), colAccentFaint);
+    strokeRound(hdc, sx, sy, bellW, S(28), S(5), mix(colAccent, kWhite, 0.55), 1.2f);
+    std::string cap = addCaption(p.Periods);
+    int cw = textWidth(hdc, fontBold, cap);
+    int x0 = sx + (bellW - S(22) - cw) / 2;
+    drawIcon(hdc, iconPlus, x0, sy + (S(28) - S(16)) / 2, S(16), colAccent);
+    textL(hdc, cap, x0 + S(22), sy, cw + S(2), S(28), fontBold, colAccentDark);
+  }
+  if (p.Periods > 4) {
+    drawIcon(hdc, iconTrash, bx + S(14), remY + (S(24) - S(14)) / 2, S(14), colMuted);
+    textL(hdc, removeCaption(p.Periods), bx + S(34), remY, bw - S(48), S(24), fontSmall, colMuted);
+  }
+
+  // appearance
+  card(hdc, tx, cy, tw, ch);
+  cardTitle(hdc, tx, cy + S(4), tw, iconGear, "Оформление");
+  const int d = S(36);
+  for (int j = 0; j < themeCount; j++) {
+    int k = themeOrder[size_t(j)];
+    Swatch s = swatch(j, dpi);
+    bool current = k == themeIndex;
+    if (current) strokeRound(hdc, s.x - S(3), s.y - S(3), d + S(6), d + S(6), (d + S(6)) / 2, themeAccents[k], 2.2f);
+    uint32_t second = themeSeconds[size_t(k)] ? themeSeconds[size_t(k)] : mix(themeAccents[size_t(k)], 0, 0.3);
+    gradRound(hdc, s.x, s.y, d, d, S(18), themeAccents[size_t(k)], second);
+    if (current)
+      drawIcon(hdc, iconCheck, s.x + S(9), s.y + S(9), S(18), kWhite);
+    else if (k == themeNewYear)
+      withG(hdc, [&](GpGraphics* g) { nySwatch(g, s.x, s.y, d); });
+    textC(hdc, themeNames[size_t(k)], s.x + S(18) - s.cw / 2, s.y + d + S(6), s.cw, S(18), fontSmall,
+          current ? colInk : colMuted);
+  }
+  fillRect(hdc, tx + S(14), aboutY, tw - S(28), 1, colLine);
+  cardTitle(hdc, tx, aboutY + S(4), tw, iconFolder, "Где хранятся файлы");
+  textWrap(hdc, "Расписания сохраняются автоматически в папку «Документы\\Kelmora».", tx + S(14), aboutY + S(40),
+           tw - S(28), fontSmall, colMuted);
+}
+
+}  // namespace kel

@@ -1,0 +1,48 @@
+// The substitutions page: the date with its arrows and Today, the absent-teacher list with
+// check boxes, the month calendar painted below it, the lessons to cover with the substitutes
+// chosen, the ranked candidates, and the several-days and print menus.
+#pragma once
+#include "kit/controls_win.h"
+#include "pages/subst/subst.h"
+#include "shell/page_win.h"
+
+namespace kel {
+
+struct SubstPage : base, SubstCore {
+  Form fDate;
+  FItemP date;
+  ButtonP bPrev, bNext, bToday, bAssign, bCancel, bPrint, bMore;
+  ListViewP lvT, lvS, lvC;
+  SubstLayout L;
+  bool settingText = false;  // the page itself writes the date field
+
+  void Create(HWND parent) override;
+  void Layout(int px, int py, int pw, int ph) override;
+  void Paint(HDC hdc) override;
+  bool Command(int id, int code, HWND ctl) override;
+  NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
+  void Show(bool show) override;
+  void Refresh() override;
+  bool Click(int px, int py) override;
+  bool Hand(int px, int py) override;
+
+  // The selected row of the lessons list as an index of entries, -1 when none.
+  int selEntry() const;
+  CalGeom cal() const { return calGeom(L); }
+  void paintCal(HDC hdc);
+  void more();
+  void print();
+  // Binds the page to the application's project and cached solver.
+  void bind();
+
+  // ---- SubstCore's effects ----
+  void scheduleChanged() override;
+  void status(const std::string& text, bool error) override;
+  void info(const std::string& text) override;
+  void showDate() override;
+  void teachersChanged() override;
+  void entriesChanged() override;
+  void candsChanged() override;
+};
+
+}  // namespace kel
