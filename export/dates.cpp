@@ -106,7 +106,7 @@ std::string formatDate(Date t) {
 
 std::string weekdayRU(Date t) {
   int w = weekdayNum(t);
-  return w < 6 ? dayNames[w] : "Воскресенье";
+  return w < kWeekDays ? dayName(w) : "Воскресенье";
 }
 
 std::string join2(std::string_view a, std::string_view b) {

@@ -10,9 +10,6 @@
 
 namespace kel {
 
-uint32_t exportAccent = 0xE86A16;
-uint32_t exportAccent2 = 0xFFA53A;
-
 std::string hexc(uint32_t color) {
   static const char hex[] = "0123456789ABCDEF";
   std::string s = "#";
@@ -147,7 +144,7 @@ Table personTable(const Project& p, const WeekIndex& idx, const Match& match, co
   Table t;
   const int D = daysOf(p), NP = periodsOf(p);
   t.html = "<table><tr><th></th>";
-  for (int d = 0; d < D; d++) t.html += std::string("<th>") + dayNames[d] + "</th>";
+  for (int d = 0; d < D; d++) t.html += std::string("<th>") + dayName(d) + "</th>";
   t.html += "</tr>";
   int last = -1;
   for (int per = 0; per < NP; per++)
@@ -174,10 +171,11 @@ Table personTable(const Project& p, const WeekIndex& idx, const Match& match, co
   return t;
 }
 
-std::string htmlHead(const std::string& title, bool viewport, std::string_view extraCSS) {
+std::string htmlHead(const std::string& title, bool viewport, std::string_view extraCSS,
+                     const ExportColors& colors) {
   std::string o = "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">";
   if (viewport) o += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">";
-  o += "<title>" + title + "</title><style>\n" + exportCSS();
+  o += "<title>" + title + "</title><style>\n" + exportCSS(colors);
   o += extraCSS;
   o += "</style></head><body>\n";
   return o;
@@ -193,14 +191,14 @@ constexpr std::string_view kTabScript =
 
 }  // namespace
 
-std::string exportCSS() {
+std::string exportCSS(const ExportColors& colors) {
   std::string o(kCSS);
   auto put = [&](std::string_view mark, uint32_t c) {
     size_t at = o.find(mark);
     if (at != std::string::npos) o.replace(at, mark.size(), hexc(c));
   };
-  put("@ACC2@", exportAccent2);
-  put("@ACC@", exportAccent);
+  put("@ACC2@", colors.accent2);
+  put("@ACC@", colors.accent);
   return o;
 }
 
@@ -226,14 +224,14 @@ WeekIndex slotIndex(const Project& p) {
   return idx;
 }
 
-std::string timetableHTML(const Project& p) {
+std::string timetableHTML(const Project& p, const ExportColors& colors) {
   WeekIndex idx = slotIndex(p);
   LoadCache cache(p);
   const int D = daysOf(p), NP = periodsOf(p);
   auto roomName = [&](const Load& l) { return p.RoomName(cache.effRoom(l)); };
   Sub classSub = [&](const Load& l) { return join2(p.TeacherShort(l.Teacher), roomName(l)); };
 
-  std::string o = htmlHead("Расписание — " + esc(p.School), true, {});
+  std::string o = htmlHead("Расписание — " + esc(p.School), true, {}, colors);
   o += "<header><h1>" + esc(p.School) + "</h1><div class=\"sub\">Расписание уроков · " + esc(p.Year) +
        " · сформировано " + formatDate(today()) + "</div><nav>"
        "<button data-t=\"cls\" class=\"on\">Классы</button><button data-t=\"tch\">Учителя</button>"
@@ -292,7 +290,7 @@ std::string timetableHTML(const Project& p) {
   for (int d = 0; d < D; d++) {
     for (int per = 0; per < NP; per++) {
       o += "<tr>";
-      if (per == 0) o += "<td class=\"day\" rowspan=\"" + itoa(NP) + "\">" + dayNames[d] + "</td>";
+      if (per == 0) o += "<td class=\"day\" rowspan=\"" + itoa(NP) + "\">" + dayName(d) + "</td>";
       o += periodCell(p, per);
       for (const auto& c : p.Classes) {
         if (!c) continue;
@@ -316,20 +314,23 @@ std::string timetableHTML(const Project& p) {
   return o;
 }
 
-Error ExportHTML(const Project& p, const std::string& path) { return writeFileAtomic(path, timetableHTML(p)); }
+Error ExportHTML(const Project& p, const std::string& path, const ExportColors& colors) {
+  return writeFileAtomic(path, timetableHTML(p, colors));
+}
 
-std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs) {
-  std::string dayName;
+std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
+                     const ExportColors& colors) {
+  std::string when;
   if (day >= 0 && day < kWeekDays) {
-    dayName = dayNames[day];
+    when = dayName(day);
   } else if (auto [t, ok] = parseDate(date); ok) {
-    dayName = weekdayRU(t);  // a Sunday, or whatever day the date really is
+    when = weekdayRU(t);  // a Sunday, or whatever day the date really is
   } else {
-    dayName = dayNames[std::clamp(day, 0, 5)];
+    when = dayName(day);
   }
 
-  std::string o = htmlHead("Замены", false, kSubsCSS);
-  o += "<header><h1>Замены уроков</h1><div class=\"sub\">" + esc(p.School) + " · " + esc(dayName);
+  std::string o = htmlHead("Замены", false, kSubsCSS, colors);
+  o += "<header><h1>Замены уроков</h1><div class=\"sub\">" + esc(p.School) + " · " + esc(when);
   if (!date.empty()) o += ", " + esc(date);
   o += "</div><nav></nav></header>\n<main><div class=\"card\"><table class=\"subs\"><tr><th>Урок</th>"
        "<th>Класс</th><th>Предмет</th><th>Отсутствует</th><th>Замена</th><th>Кабинет</th></tr>\n";
@@ -358,8 +359,8 @@ std::string subsHTML(const Project& p, const std::string& date, int day, std::ve
 }
 
 Error ExportSubsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
-                     const std::string& path) {
-  return writeFileAtomic(path, subsHTML(p, date, day, std::move(subs)));
+                     const std::string& path, const ExportColors& colors) {
+  return writeFileAtomic(path, subsHTML(p, date, day, std::move(subs), colors));
 }
 
 // ---- the timetable workbook ----
@@ -390,7 +391,7 @@ xSheet gridSheet(const Project& p, const WeekIndex& idx, std::string name, std::
     for (int per = 0; per < NP; per++) {
       std::vector<xCell> row;
       row.reserve(2 + columns.size());
-      row.push_back({dayNames[d], xsTurned});
+      row.push_back({dayName(d), xsTurned});
       row.push_back({itoa(per + 1) + "\n" + p.bell(per), xsLabel});
       const auto& slot = idx[BusyIdx(d, per)];
       for (size_t c = 0; c < columns.size(); c++) {
@@ -480,6 +481,8 @@ std::vector<xSheet> timetableSheets(const Project& p) {
   return out;
 }
 
-Error ExportXLSX(const Project& p, const std::string& path) { return writeXLSX(path, timetableSheets(p)); }
+Error ExportXLSX(const Project& p, const std::string& path, const ExportColors& colors) {
+  return writeXLSX(path, timetableSheets(p), colors);
+}
 
 }  // namespace kel

@@ -12,11 +12,6 @@
 
 namespace kel {
 
-// The colors the exports print (0xRRGGBB). Export commands copy the theme's accent (and, for
-// HTML, its second accent) here just before writing.
-extern uint32_t exportAccent;   // initially E86A16
-extern uint32_t exportAccent2;  // initially FFA53A
-
 // "#" and six upper-case hex digits of the color's low 24 bits.
 std::string hexc(uint32_t color);
 // HTML escaping of & ' < > and the double quote, for every project text on a page; the text
@@ -25,9 +20,9 @@ std::string hexc(uint32_t color);
 std::string esc(std::string_view s);
 
 // The style sheet shared by the timetable page, the day sheet and the substitution report:
-// one fixed template whose --acc and --acc2 receive hexc(exportAccent) and hexc(exportAccent2).
+// one fixed template whose --acc and --acc2 receive the two accents.
 // Pages that need more rules append them after it inside the same <style>.
-std::string exportCSS();
+std::string exportCSS(const ExportColors& colors = {});
 
 // One lesson in one slot of the week index (both borrowed from the project).
 struct cellItem {
@@ -41,19 +36,20 @@ using WeekIndex = std::vector<std::vector<cellItem>>;
 WeekIndex slotIndex(const Project& p);
 
 // The timetable page: four views (classes, teachers, rooms, overall) switched by a small script.
-std::string timetableHTML(const Project& p);
-Error ExportHTML(const Project& p, const std::string& path);
+std::string timetableHTML(const Project& p, const ExportColors& colors = {});
+Error ExportHTML(const Project& p, const std::string& path, const ExportColors& colors = {});
 
 // The day's substitution sheet. date is the text shown (may be empty); day the weekday number
 // (0 Monday); when day lies outside Monday..Saturday the weekday of date is named. The records
 // are ordered by period (stable) in the sheet, those usableSubst refuses left out; the caller's
 // list is not touched.
-std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs);
+std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
+                     const ExportColors& colors = {});
 Error ExportSubsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
-                     const std::string& path);
+                     const std::string& path, const ExportColors& colors = {});
 
 // The timetable workbook: Классы, Учителя, Кабинеты (only with rooms) and Нагрузка.
 std::vector<xSheet> timetableSheets(const Project& p);
-Error ExportXLSX(const Project& p, const std::string& path);
+Error ExportXLSX(const Project& p, const std::string& path, const ExportColors& colors = {});
 
 }  // namespace kel

@@ -395,7 +395,7 @@ std::string ImportResult::Summary() const {
 
 // ---------------------------------------------------------------- the template
 
-Error WriteImportTemplate(const std::string& path) {
+Error WriteImportTemplate(const std::string& path, const ExportColors& colors) {
   xSheet load;
   load.name = "Нагрузка";
   load.widths = {10, 28, 34, 16, 14, 12};
@@ -433,7 +433,7 @@ Error WriteImportTemplate(const std::string& path) {
       "Загрузка: Kelmora → вкладка «Нагрузка» → кнопка «Excel» → «Загрузить из Excel».",
   };
   for (const char* h : hints) help.rows.push_back({text(h, xsBody)});
-  return writeXLSX(path, {load, help});
+  return writeXLSX(path, {load, help}, colors);
 }
 
 }  // namespace kel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export/table.h"
+#include "export/xlsx.h"
 #include "model/model.h"
 
 namespace kel {
@@ -48,7 +49,7 @@ ImportOutcome PreviewImport(const Project& p, const Table& table);
 ProjectP cloneProject(const Project& p);
 
 // The template workbook: the load sheet with example rows and a sheet of hints.
-Error WriteImportTemplate(const std::string& path);
+Error WriteImportTemplate(const std::string& path, const ExportColors& colors = {});
 
 // ---- the import's own steps
 

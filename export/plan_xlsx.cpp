@@ -55,7 +55,9 @@ std::vector<xSheet> tariffSheets(const Project& p) {
   return {std::move(t), std::move(d)};
 }
 
-Error ExportTariffXLSX(const Project& p, const std::string& path) { return writeXLSX(path, tariffSheets(p)); }
+Error ExportTariffXLSX(const Project& p, const std::string& path, const ExportColors& colors) {
+  return writeXLSX(path, tariffSheets(p), colors);
+}
 
 xSheet planSheet(const Project& p) {
   std::vector<SubjectP> subjects = PlanSubjects(p);
@@ -105,6 +107,8 @@ xSheet planSheet(const Project& p) {
   return s;
 }
 
-Error ExportPlanXLSX(const Project& p, const std::string& path) { return writeXLSX(path, {planSheet(p)}); }
+Error ExportPlanXLSX(const Project& p, const std::string& path, const ExportColors& colors) {
+  return writeXLSX(path, {planSheet(p)}, colors);
+}
 
 }  // namespace kel

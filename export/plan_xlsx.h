@@ -11,10 +11,10 @@ namespace kel {
 
 // Sheets "Тарификация" and "Подробно".
 std::vector<xSheet> tariffSheets(const Project& p);
-Error ExportTariffXLSX(const Project& p, const std::string& path);
+Error ExportTariffXLSX(const Project& p, const std::string& path, const ExportColors& colors = {});
 
 // Sheet "Учебный план".
 xSheet planSheet(const Project& p);
-Error ExportPlanXLSX(const Project& p, const std::string& path);
+Error ExportPlanXLSX(const Project& p, const std::string& path, const ExportColors& colors = {});
 
 }  // namespace kel

@@ -154,8 +154,8 @@ std::vector<xSheet> subReportSheets(const Project& p, const SubReport& r) {
   return {std::move(sum), std::move(all)};
 }
 
-Error ExportSubReportXLSX(const Project& p, const SubReport& r, const std::string& path) {
-  return writeXLSX(path, subReportSheets(p, r));
+Error ExportSubReportXLSX(const Project& p, const SubReport& r, const std::string& path, const ExportColors& colors) {
+  return writeXLSX(path, subReportSheets(p, r), colors);
 }
 
 namespace {
@@ -185,13 +185,13 @@ void cells(std::string& h, const char* tag, std::initializer_list<std::pair<std:
 
 }  // namespace
 
-std::string subReportHTML(const Project& p, const SubReport& r) {
+std::string subReportHTML(const Project& p, const SubReport& r, const ExportColors& colors) {
   std::string title = esc(reportTitle(r));
   std::string h;
   h += "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\"><title>";
   h += title;
   h += "</title><style>";
-  h += exportCSS();
+  h += exportCSS(colors);
   h += kReportCSS;
   h += "</style></head><body><header><h1>";
   h += title;
@@ -231,8 +231,8 @@ std::string subReportHTML(const Project& p, const SubReport& r) {
   return h;
 }
 
-Error ExportSubReportHTML(const Project& p, const SubReport& r, const std::string& path) {
-  return writeFileAtomic(path, subReportHTML(p, r));
+Error ExportSubReportHTML(const Project& p, const SubReport& r, const std::string& path, const ExportColors& colors) {
+  return writeFileAtomic(path, subReportHTML(p, r, colors));
 }
 
 namespace {
@@ -263,7 +263,7 @@ WeekPic WeekPicture(const Project& p, int32_t id, bool teacher) {
   int days = std::clamp(p.Days, 0, kWeekDays);
   for (int d = 0; d < days; d++) {
     PicDay day;
-    day.Name = dayNames[d];
+    day.Name = dayName(d);
     int pers = std::clamp(p.PerDay(d), 0, kDayPeriods);
     for (int per = 0; per < pers; per++) {
       std::vector<std::string> titles, subs;

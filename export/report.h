@@ -39,11 +39,13 @@ SubReport BuildSubReport(const Project& p, Date from, Date to);
 
 // The report as a workbook: "Итоги" (one line per teacher and a total) and "Все замены".
 std::vector<xSheet> subReportSheets(const Project& p, const SubReport& r);
-Error ExportSubReportXLSX(const Project& p, const SubReport& r, const std::string& path);
+Error ExportSubReportXLSX(const Project& p, const SubReport& r, const std::string& path,
+                          const ExportColors& colors = {});
 
 // The report as one printable page in the shared style, colored by the export accents.
-std::string subReportHTML(const Project& p, const SubReport& r);
-Error ExportSubReportHTML(const Project& p, const SubReport& r, const std::string& path);
+std::string subReportHTML(const Project& p, const SubReport& r, const ExportColors& colors = {});
+Error ExportSubReportHTML(const Project& p, const SubReport& r, const std::string& path,
+                          const ExportColors& colors = {});
 
 // One line of a picture: one period.
 struct PicLine {

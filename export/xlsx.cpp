@@ -143,8 +143,8 @@ std::string xSheet::xml() const {
   return o;
 }
 
-std::string xlsxStyles() {
-  std::string accent = "FF" + hexc(exportAccent).substr(1);  // the low 24 bits
+std::string xlsxStyles(const ExportColors& colors) {
+  std::string accent = "FF" + hexc(colors.accent).substr(1);  // the low 24 bits
 
   std::string o = kDecl;
   o += "<styleSheet xmlns=\"";
@@ -189,7 +189,7 @@ std::string xlsxStyles() {
   return o;
 }
 
-XlsxBytes packXLSX(const std::vector<xSheet>& sheets) {
+XlsxBytes packXLSX(const std::vector<xSheet>& sheets, const ExportColors& colors) {
   const std::string n = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
   std::string types = kDecl;
   types += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -243,7 +243,7 @@ XlsxBytes packXLSX(const std::vector<xSheet>& sheets) {
   put("_rels/.rels", rels);
   put("xl/workbook.xml", wb);
   put("xl/_rels/workbook.xml.rels", wbRels);
-  put("xl/styles.xml", xlsxStyles());
+  put("xl/styles.xml", xlsxStyles(colors));
   for (size_t i = 0; i < sheets.size() && r.err.empty(); i++)
     put("xl/worksheets/sheet" + itoa(int64_t(i) + 1) + ".xml", sheets[i].xml());
   if (!r.err.empty()) return r;
@@ -253,8 +253,8 @@ XlsxBytes packXLSX(const std::vector<xSheet>& sheets) {
   return r;
 }
 
-Error writeXLSX(const std::string& path, const std::vector<xSheet>& sheets) {
-  XlsxBytes b = packXLSX(sheets);
+Error writeXLSX(const std::string& path, const std::vector<xSheet>& sheets, const ExportColors& colors) {
+  XlsxBytes b = packXLSX(sheets, colors);
   if (!b.err.empty()) return b.err;
   return writeFileAtomic(path, b.data);
 }

@@ -8,6 +8,7 @@
 //   2 bordered, top, wrapped (body)   4 bold 14 pt (titles)
 //   5 bold on light fill, bordered, centred, wrapped (row labels, totals)
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,13 @@
 #include "model/text.h"
 
 namespace kel {
+
+// The colors the exports print (0xRRGGBB): the theme's accent and, for HTML, its second accent;
+// the defaults are the default theme's.
+struct ExportColors {
+  uint32_t accent = 0xE86A16;
+  uint32_t accent2 = 0xFFA53A;
+};
 
 enum : int {
   xsPlain = 0,
@@ -59,19 +67,19 @@ std::string xmlEsc(std::string_view s);
 template <class Escape>
 void appendCleanText(std::string& out, std::string_view s, Escape escape);
 
-// The style sheet, colored by exportAccent.
-std::string xlsxStyles();
+// The style sheet, colored by the accent.
+std::string xlsxStyles(const ExportColors& colors = {});
 
 // The whole package in memory.
 struct XlsxBytes {
   std::string data;
   Error err;
 };
-XlsxBytes packXLSX(const std::vector<xSheet>& sheets);
+XlsxBytes packXLSX(const std::vector<xSheet>& sheets, const ExportColors& colors = {});
 
 // Builds the package and writes it to tempPathFor(path), which then replaces path; a failure
 // leaves an earlier file at path as it was.
-Error writeXLSX(const std::string& path, const std::vector<xSheet>& sheets);
+Error writeXLSX(const std::string& path, const std::vector<xSheet>& sheets, const ExportColors& colors = {});
 
 }  // namespace kel
 

@@ -198,7 +198,7 @@ void Avail::paint(HDC hdc, int w, int h) const {
   const uint32_t freeFill = mix(colSuccess, 0xFFFFFF, 0.85);
   for (int d = 0; d < days(); d++) {
     int y = m.rowY(d);
-    textL(hdc, dayShort[d], 0, y, m.labelW, rh, fontSmallBold, colInk);
+    textL(hdc, dayShortName(d), 0, y, m.labelW, rh, fontSmallBold, colInk);
     for (int p = 0; p < periods(); p++) {
       int x = m.cellX(p);
       CellLook lk = look(d, p);

@@ -18,6 +18,9 @@ const PaletteEntry subjectPalette[12] = {
 const char* const dayNames[kWeekDays] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота"};
 const char* const dayShort[kWeekDays] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб"};
 
+const char* dayName(int d) { return dayNames[d < 0 ? 0 : d >= kWeekDays ? kWeekDays - 1 : d]; }
+const char* dayShortName(int d) { return dayShort[d < 0 ? 0 : d >= kWeekDays ? kWeekDays - 1 : d]; }
+
 ProjectP NewProject() {
   auto p = std::make_shared<Project>();
   p->Version = 1;

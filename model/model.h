@@ -216,6 +216,9 @@ constexpr int BusyIdx(int d, int p) { return d * kDayPeriods + p; }
 extern const PaletteEntry subjectPalette[12];
 extern const char* const dayNames[kWeekDays];
 extern const char* const dayShort[kWeekDays];
+// A day's name and its short name; a day outside the week gets the nearest day's name.
+const char* dayName(int d);
+const char* dayShortName(int d);
 
 struct Project {
   int32_t Version = 0;

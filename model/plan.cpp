@@ -51,7 +51,7 @@ int ClassGrade(std::string_view name) {
 
 int SanPiNMax(int grade, int days) {
   if (grade < 1 || grade > 11) return 0;
-  return days >= 6 ? kNormSix[grade - 1] : kNormShort[grade - 1];
+  return days >= kWeekDays ? kNormSix[grade - 1] : kNormShort[grade - 1];
 }
 
 ClassNormInfo ClassNorm(const Project& p, const Class& c) {

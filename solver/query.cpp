@@ -47,7 +47,7 @@ void Solver::judge(int i, int d, int p, Judged& out) {
   if (d == u.d && p == u.p) return blocked("");
   if (d < 0 || d >= D || p < 0 || p > NP - u.ln) return blocked("Урок не помещается в сетку");
   if (p + u.ln > dayPer[size_t(d)])
-    return blocked(std::string(dayNames[d]) + ": в этот день только " + itoa(dayPer[size_t(d)]) +
+    return blocked(std::string(dayName(d)) + ": в этот день только " + itoa(dayPer[size_t(d)]) +
                    " уроков (Настройки)");
   if (p < cStart[size_t(u.c)])
     return blocked("Класс " + nameOf(Cls[size_t(u.c)]) + " начинает занятия с " + itoa(cStart[size_t(u.c)] + 1) +
@@ -201,7 +201,7 @@ std::vector<std::string> Solver::AvoidList() const {
   for (int t = 0; t < nt; t++) {
     const int m = tMeth[size_t(t)];
     if (m >= 0 && tDay[size_t(t) * D + m] > 0)
-      out.push_back(shortOf(t) + " — методический день (" + dayShort[m] + ") не получился");
+      out.push_back(shortOf(t) + " — методический день (" + dayShortName(m) + ") не получился");
     if (tNoGap[size_t(t)]) {
       int w = TeacherWindows(t);
       if (w > 0) out.push_back(shortOf(t) + " — просил без окон, окон: " + itoa(w));
@@ -212,7 +212,7 @@ std::vector<std::string> Solver::AvoidList() const {
       for (int p = 0; p < NP; p++) {
         const size_t k = size_t(t) * SL + d * NP + p;
         if (tAvoid[k] && tOcc[k] > 0)
-          out.push_back(shortOf(t) + " — " + dayShort[d] + ", " + itoa(p + 1) + "-й урок");
+          out.push_back(shortOf(t) + " — " + dayShortName(d) + ", " + itoa(p + 1) + "-й урок");
       }
   return out;
 }

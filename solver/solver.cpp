@@ -54,7 +54,7 @@ const char* const kSolverTooLargeText =
     "намного больше, чем бывает в школе. Проверьте импортированные данные.";
 
 uint64_t SolverTableBytes(const Project& pr) {
-  const uint64_t D = uint64_t(clamp(pr.Days, 1, 6)), SL = D * uint64_t(clamp(pr.Periods, 1, 14));
+  const uint64_t D = uint64_t(clamp(pr.Days, 1, kWeekDays)), SL = D * uint64_t(clamp(pr.Periods, 1, kDayPeriods));
   const uint64_t nc = pr.Classes.size(), nt = pr.Teachers.size(), ns = pr.Subjects.size(),
                  nr = pr.Rooms.size();
   std::unordered_set<int32_t> cls, subj;

@@ -450,10 +450,10 @@ void LoadPage::writeBook(int command) {
   d.initDir = app.workDir();
   std::string path = app.sysFileDialog(d);
   if (path.empty()) return;
-  exportAccent = colAccent;
-  Error err = command == cmdSaveTemplate ? WriteImportTemplate(path)
-              : command == cmdTariffBook ? ExportTariffXLSX(proj(), path)
-                                         : ExportPlanXLSX(proj(), path);
+  const ExportColors colors{colAccent, colAccent2};
+  Error err = command == cmdSaveTemplate ? WriteImportTemplate(path, colors)
+              : command == cmdTariffBook ? ExportTariffXLSX(proj(), path, colors)
+                                         : ExportPlanXLSX(proj(), path, colors);
   if (!err.empty()) {
     app.sysMsgBox((command == cmdSaveTemplate ? "Не удалось сохранить шаблон:\n" : "Не удалось сохранить:\n") + err,
                   BoxStyle::Error);

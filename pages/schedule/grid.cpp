@@ -87,7 +87,7 @@ std::string dropRefusal(int mode) {
 }
 
 std::string movedStatus(int d, int p) {
-  return std::string("Урок перенесён: ") + dayShort[clamp(d, 0, 5)] + ", " + itoa(p + 1) + "-й урок";
+  return std::string("Урок перенесён: ") + dayShortName(d) + ", " + itoa(p + 1) + "-й урок";
 }
 
 uint32_t verdictColor(int verdict) {
@@ -298,7 +298,7 @@ void GridCore::computeStatus() {
 
 void GridCore::hover(int x, int y) {
   GridHit h = hit(x, y);
-  int key = h.cell() ? h.col * 84 + h.day * 14 + h.per : -1;
+  int key = h.cell() ? h.col * kWeekFlags + BusyIdx(h.day, h.per) : -1;
   if (key == hoverKey) return;
   hoverKey = key;
   std::string hint;
@@ -430,7 +430,7 @@ std::vector<PlaceItem> GridCore::placeItems(int k, int d, int p) {
                                           : nameOf(sv->Cls, u.c) + " · " + nameOf(sv->Sub, u.s);
       if (u.g > 0) s += " (гр. " + itoa(u.g) + ")";
       if (u.ln == 2) s += " [пара]";
-      if (placed) s += std::string("   — сейчас ") + dayShort[clamp(u.d, 0, 5)] + ", " + itoa(u.p + 1) + "-й";
+      if (placed) s += std::string("   — сейчас ") + dayShortName(u.d) + ", " + itoa(u.p + 1) + "-й";
       else s += "   — не расставлен";
       if (it.status == moveSwap) s += " (обмен)";
       if (it.status == moveDisplace) s += " (вытеснит урок)";
@@ -443,7 +443,7 @@ std::vector<PlaceItem> GridCore::placeItems(int k, int d, int p) {
 
 Menu GridCore::placeMenu(const std::vector<PlaceItem>& items, int d, int p) const {
   Menu m;
-  m.push_back(menuItem(1, std::string("Поставить на ") + dayNames[clamp(d, 0, 5)] + ", " + itoa(p + 1) + "-й урок:", true));
+  m.push_back(menuItem(1, std::string("Поставить на ") + dayName(d) + ", " + itoa(p + 1) + "-й урок:", true));
   m.push_back(menuSeparator());
   for (size_t i = 0; i < items.size(); i++) {
     if (items[i].placed && i > 0 && !items[i - 1].placed) m.push_back(menuSeparator());

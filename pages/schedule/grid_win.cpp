@@ -306,7 +306,7 @@ void Grid::paint(HDC hdc, int w, int h) {
   for (int d = 0; d < sv->D; d++) {
     int t = g.hr + d * dayH - core.sy;
     if (t > h || t + dayH < g.hr) continue;
-    textC(hdc, dayShort[clamp(d, 0, 5)], S(4), t + S(8), S(24), S(18), fontSmallBold, colAccentDark);
+    textC(hdc, dayShortName(d), S(4), t + S(8), S(24), S(18), fontSmallBold, colAccentDark);
     for (int p = 0; p < sv->NP; p++) {
       int y = t + p * g.rh;
       if (y > h || y + g.rh < g.hr) continue;

@@ -18,7 +18,7 @@ const char* const kSolvingTitle = "Составляю расписание…";
 const char* const kSolvingStopHint = "Можно нажать «Остановить» — сохранится лучший вариант";
 
 const std::array<LegendEntry, 3> moveLegend = {
-    {{0xD9F5E6, "свободно"}, {0xFFF1C7, "обмен"}, {0xFFE2D1, "вытеснить"}}};
+    {{moveFree, "свободно"}, {moveSwap, "обмен"}, {moveDisplace, "вытеснить"}}};
 
 ScheduleLayout scheduleLayout(int x, int y, int w, int h, const ScheduleWidths& nat) {
   ScheduleLayout L;
@@ -136,7 +136,7 @@ SelInfo selInfo(const Solver& s, int block) {
   if (const auto* r = at(s.Rms, u.r)) info.rows.push_back({"Кабинет", (*r)->Name});
   std::string when = "не расставлен";
   if (u.d >= 0)
-    when = std::string(dayNames[clamp(u.d, 0, 5)]) + ", " + itoa(u.p + 1) + "-й урок" + (u.ln == 2 ? " (пара)" : "");
+    when = std::string(dayName(u.d)) + ", " + itoa(u.p + 1) + "-й урок" + (u.ln == 2 ? " (пара)" : "");
   info.rows.push_back({"Когда", when});
   if (u.pin) info.rows.push_back({"", "закреплён"});
   return info;

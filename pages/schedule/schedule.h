@@ -72,9 +72,9 @@ SelInfo selInfo(const Solver& s, int block);
 // The texts of one row of the unplaced list: class, subject, teacher.
 std::array<std::string, 3> unplacedRow(const Solver& s, int block);
 
-// The move legend: color and label.
+// The move legend: a verdict, drawn in the grid's color for it (verdictColor), and its label.
 struct LegendEntry {
-  uint32_t color;
+  int verdict;
   const char* label;
 };
 extern const std::array<LegendEntry, 3> moveLegend;

@@ -138,7 +138,7 @@ void SchedulePage::paintInfo(HDC hdc) {
   if (y + S(48) < l) {
     for (size_t i = 0; i < moveLegend.size(); i++) {
       int ex = x0 + int(i) * S(84);
-      fillRoundA(hdc, ex, l + S(4), S(12), S(12), S(3), argb(moveLegend[i].color));
+      fillRoundA(hdc, ex, l + S(4), S(12), S(12), S(3), argb(verdictColor(moveLegend[i].verdict)));
       textL(hdc, moveLegend[i].label, ex + S(16), l, S(68), S(20), fontSmall, colMuted);
     }
   }
@@ -295,8 +295,7 @@ void SchedulePage::exportExcel() {
   std::string file = fileDialog(mainWnd, true, "Сохранить расписание в Excel", "Книга Excel (*.xlsx)|*.xlsx", "xlsx",
                                 exportName(app.proj->School, ".xlsx"), app.workDir());
   if (file.empty()) return;
-  exportAccent = colAccent;
-  Error err = ExportXLSX(*app.proj, file);
+  Error err = ExportXLSX(*app.proj, file, {colAccent, colAccent2});
   if (!err.empty()) {
     MsgBox("Не удалось сохранить (возможно, файл открыт в Excel):\n" + err, mbError);
     return;
@@ -311,8 +310,6 @@ void SchedulePage::exportHTMLMenu(HWND button) {
   RECT r{};
   ::GetWindowRect(button, &r);
   int id = popupMenu(mainWnd, m, POINT{r.left, r.bottom});
-  exportAccent = colAccent;
-  exportAccent2 = colAccent2;
   if (id == 0) return;
   if (pictureCmd(id, ids)) return;
   if (id == kPrintOpen) {
@@ -320,7 +317,7 @@ void SchedulePage::exportHTMLMenu(HWND button) {
     ::GetLocalTime(&t);
     std::string dir = tempDir();
     std::string path = joinPath(dir.empty() ? "." : dir, printableName(t.wHour, t.wMinute, t.wSecond));
-    Error err = ExportHTML(*app.proj, path);
+    Error err = ExportHTML(*app.proj, path, {colAccent, colAccent2});
     if (!err.empty()) {
       MsgBox("Ошибка:\n" + err, mbError);
       return;
@@ -330,7 +327,7 @@ void SchedulePage::exportHTMLMenu(HWND button) {
     std::string file = fileDialog(mainWnd, true, "Сохранить страницу расписания", "Веб-страница (*.html)|*.html",
                                   "html", exportName(app.proj->School, ".html"), app.workDir());
     if (file.empty()) return;
-    Error err = ExportHTML(*app.proj, file);
+    Error err = ExportHTML(*app.proj, file, {colAccent, colAccent2});
     if (!err.empty()) {
       MsgBox("Ошибка:\n" + err, mbError);
       return;

@@ -100,7 +100,7 @@ std::string busyDays(const Project& p, const List<bool>& flags) {
     int closed = 0;
     for (int q = 0; q < np; q++) closed += flagAt(flags, d, q);
     if (closed == 0) continue;
-    parts.push_back(closed == np ? std::string(dayShort[d]) : std::string(dayShort[d]) + " (част.)");
+    parts.push_back(closed == np ? std::string(dayShortName(d)) : std::string(dayShortName(d)) + " (част.)");
   }
   return parts.empty() ? "—" : join(parts, ", ");
 }
@@ -110,7 +110,7 @@ std::string wishText(const Project& p, const Teacher& t) {
   if (t.MethodDay == -1)
     parts.push_back("метод. день");
   else if (t.MethodDay >= 1 && t.MethodDay <= weekDays(p))
-    parts.push_back(std::string("метод. ") + dayShort[t.MethodDay - 1]);
+    parts.push_back(std::string("метод. ") + dayShortName(t.MethodDay - 1));
   if (t.NoGaps) parts.push_back("без окон");
   if (t.NoFirst) parts.push_back("не 1-е");
   int n = 0;
@@ -271,7 +271,7 @@ ComboItems windowItems() { return {{"как у всех", "без окон"}, {0
 ComboItems methodDayItems(const Project& p) {
   ComboItems it{{"нет"}, {0}};
   for (int d = 1; d <= weekDays(p); d++) {
-    it.labels.push_back(dayNames[d - 1]);
+    it.labels.push_back(dayName(d - 1));
     it.ids.push_back(d);
   }
   it.labels.push_back("любой (подберёт программа)");
@@ -641,7 +641,7 @@ Panel teacherPanel(const Project& p, const Solver* sv, int32_t id, int x, int y,
       for (int d = 0; d < sv->D && d < kWeekDays; d++) {
         int n = 0;
         for (int q = 0; q < sv->NP; q++) n += !sv->TeacherUnits(ti, d, q).empty();
-        days.push_back(std::string(dayShort[d]) + " " + itoa(n));
+        days.push_back(std::string(dayShortName(d)) + " " + itoa(n));
       }
       out.push_back(line({x, y, w, S(18)}, "По дням: " + join(days, " · ") + "   окон: " + itoa(sv->TeacherWindows(ti)),
                          PanelFont::Small, colInk));
@@ -749,7 +749,7 @@ Panel roomPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, in
                      colMuted));
   top += S(18);
   for (int d = 0; d < D; d++) {
-    out.push_back(line({x, top, S(28), k}, dayShort[d], PanelFont::Small, colMuted));
+    out.push_back(line({x, top, S(28), k}, dayShortName(d), PanelFont::Small, colMuted));
     for (int q = 0; q < NP; q++) {
       uint32_t fill = q >= p.PerDay(d) ? colLine : !sv->RoomUnits(ri, d, q).empty() ? colAccent : colPageBg;
       PanelOp sq = op(PanelOp::Round, {x + S(30) + q * (k + S(2)), top, k, k}, "", PanelFont::UI, fill);

@@ -101,7 +101,7 @@ SettingsValues shownSettings(const Project& p) {
   v.sec = pickValue(kSecItems, p.CalcSec, ValueRule::orElse(20)).id();
   v.win = pickValue(kWinItems, p.WinWeight, ValueRule::nearest()).id();
   for (int i = 0; i < kBellCount; i++) v.bells[size_t(i)] = p.bell(i);
-  for (int i = 0; i < 6; i++) v.dayPer[size_t(i)] = p.PerDay(i);
+  for (int i = 0; i < kWeekDays; i++) v.dayPer[size_t(i)] = p.PerDay(i);
   return v;
 }
 
@@ -109,14 +109,17 @@ namespace {
 
 std::string trimmed(std::string_view s) { return std::string(trimSpace(s)); }
 
-bool unchanged(const Project& p, const SettingsValues& f, const SettingsValues& s) {
-  if (trimmed(f.school) != trimmed(s.school) || trimmed(f.year) != trimmed(s.year)) return false;
-  if (f.days != s.days || f.periods != s.periods || f.sec != s.sec || f.win != s.win) return false;
-  for (size_t i = 0; i < f.bells.size(); i++)
-    if (trimmed(f.bells[i]) != trimmed(s.bells[i])) return false;
-  for (int i = 0; i < std::min(p.Days, 6); i++)
-    if (f.dayPer[size_t(i)] > 0 && f.dayPer[size_t(i)] != s.dayPer[size_t(i)]) return false;
-  return true;
+// Texts count without the blanks around them, and a day's lesson count only for a day of the
+// week with a selection in its list.
+bool unchanged(const Project& p, SettingsValues f, SettingsValues s) {
+  for (SettingsValues* v : {&f, &s}) {
+    v->school = trimmed(v->school);
+    v->year = trimmed(v->year);
+    for (std::string& b : v->bells) b = trimmed(b);
+  }
+  for (size_t i = 0; i < f.dayPer.size(); i++)
+    if (int(i) >= p.Days || f.dayPer[i] <= 0) f.dayPer[i] = s.dayPer[i] = -1;
+  return f == s;
 }
 
 // A list the user left as it was keeps the stored value, which may have no item of its own.
@@ -169,7 +172,7 @@ ApplyResult applySettings(Project& p, const SettingsValues& f, const SettingsVal
   }
   r.shown = f;
   if (r.gridChanged)
-    for (int i = 0; i < 6; i++) r.shown.dayPer[size_t(i)] = p.PerDay(i);
+    for (int i = 0; i < kWeekDays; i++) r.shown.dayPer[size_t(i)] = p.PerDay(i);
   return r;
 }
 
@@ -223,8 +226,8 @@ void SettingsGeom::columns(int x, int y, int w, int h, int dpi) {
 void SettingsGeom::days(int endY, int dpi) {
   auto S = [dpi](int n) { return scaled(n, dpi); };
   dayY = endY;
-  dayW = (aw - S(28) - 5 * S(6)) / 6;
-  for (int i = 0; i < 6; i++) dayX[size_t(i)] = ax + S(14) + i * (dayW + S(6));
+  dayW = (aw - S(28) - (kWeekDays - 1) * S(6)) / kWeekDays;
+  for (int i = 0; i < kWeekDays; i++) dayX[size_t(i)] = ax + S(14) + i * (dayW + S(6));
 }
 
 void SettingsGeom::bells(int endY, int nPeriods, int dpi) {

@@ -14,7 +14,7 @@
 
 namespace kel {
 
-constexpr int kBellCount = 14;
+constexpr int kBellCount = kDayPeriods;  // one bell a period
 
 // ---- the lists ----
 extern const ComboItems kDaysItems;    // 5, 6 days
@@ -50,7 +50,7 @@ struct SettingsValues {
   std::string school, year;
   int days = -1, periods = -1, sec = -1, win = -1;
   std::array<std::string, kBellCount> bells{};
-  std::array<int, 6> dayPer{-1, -1, -1, -1, -1, -1};
+  std::array<int, kWeekDays> dayPer{-1, -1, -1, -1, -1, -1};
   bool operator==(const SettingsValues&) const = default;
 };
 
@@ -92,7 +92,7 @@ struct SettingsGeom {
   int ax = 0, aw = 0, bx = 0, bw = 0, tx = 0, tw = 0, cy = 0, ch = 0;
   int dayY = 0;
   int dayW = 0;
-  std::array<int, 6> dayX{};
+  std::array<int, kWeekDays> dayX{};
   int fillY = 0;  // the fill button's top (the end of the bell form)
   int bellW = 0;
   std::array<int, kBellCount> bellX{}, bellY{};

@@ -60,7 +60,7 @@ void SettingsPage::Layout(int px, int py, int pw, int ph) {
   const bool on = isCurrent();
   columns(px, py, pw, ph, dpi);
   days(form.Layout(formX(dpi), formY(dpi), formW(dpi)), dpi);
-  for (int i = 0; i < 6; i++) {
+  for (int i = 0; i < kWeekDays; i++) {
     dayCombo[size_t(i)]->Move(dayX[size_t(i)], dayY + S(40), dayW);
     dayCombo[size_t(i)]->Show(on && i < p.Days);
   }
@@ -80,7 +80,7 @@ void SettingsPage::Show(bool on) {
   if (!on) return;
   const Project& p = *app.proj;
   for (int i = 0; i < kBellCount; i++) ShowWin(bellEdits[size_t(i)], i < p.Periods);
-  for (int i = 0; i < 6; i++) dayCombo[size_t(i)]->Show(i < p.Days);
+  for (int i = 0; i < kWeekDays; i++) dayCombo[size_t(i)]->Show(i < p.Days);
 }
 
 void SettingsPage::Refresh() {
@@ -100,7 +100,7 @@ void SettingsPage::Refresh() {
 
 void SettingsPage::fillDayCombos() {
   const Project& p = *app.proj;
-  for (int i = 0; i < 6; i++) {
+  for (int i = 0; i < kWeekDays; i++) {
     Combo& c = *dayCombo[size_t(i)];
     c.ids.clear();  // no earlier selection survives
     c.SetItems(numItems(1, p.Periods, ""));
@@ -117,7 +117,7 @@ SettingsValues SettingsPage::read() const {
   v.sec = selID(fSec);
   v.win = selID(fWin);
   for (int i = 0; i < kBellCount; i++) v.bells[size_t(i)] = GetText(bellEdits[size_t(i)]);
-  for (int i = 0; i < 6; i++) v.dayPer[size_t(i)] = dayCombo[size_t(i)]->SelID();
+  for (int i = 0; i < kWeekDays; i++) v.dayPer[size_t(i)] = dayCombo[size_t(i)]->SelID();
   return v;
 }
 
@@ -238,8 +238,8 @@ void SettingsPage::Paint(HDC hdc) {
   form.Paint(hdc);
   textL(hdc, "Уроков по дням недели (например, в субботу меньше)", ax + S(14), dayY, aw - S(28), S(18), fontSmall,
         colMuted);
-  for (int i = 0; i < std::min(p.Days, 6); i++)
-    textL(hdc, dayShort[i], dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18), fontSmallBold, colInk);
+  for (int i = 0; i < std::min(p.Days, kWeekDays); i++)
+    textL(hdc, dayShortName(i), dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18), fontSmallBold, colInk);
   text(hdc, "Чем дольше составление, тем меньше окон. Обычно хватает 20–40 секунд.", ax + S(14),
        dayY + S(40) + S(30) + S(12), aw - S(28), S(40), fontSmall, colMuted, DT_WORDBREAK);
 

@@ -12,7 +12,7 @@ namespace kel {
 struct SettingsPage : base, SettingsGeom {
   Form form;
   FItemP fSchool, fYear, fDays, fPer, fSec, fWin;
-  std::array<ComboP, 6> dayCombo;
+  std::array<ComboP, kWeekDays> dayCombo;
   Form bf;
   FItemP fStart, fLen, fBreak, fBig, fBigN;
   ButtonP bFill;

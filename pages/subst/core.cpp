@@ -111,7 +111,7 @@ void SubstCore::setDate(std::string_view text) {
     calMon = Date{t.y, t.m, 1};
     int wd = weekdayNum(t);
     int days = proj ? proj->Days : 0;
-    day = (wd < 6 && wd < days) ? wd : -2;
+    day = (wd < kWeekDays && wd < days) ? wd : -2;
     entries.clear();
     if (proj)
       for (const SubstP& s : proj->Subs)
@@ -202,6 +202,18 @@ void SubstCore::recompute() {
   reloadEntries();
 }
 
+namespace {
+
+// The scores a substitute's rank adds up; the one ranked first scores highest.
+constexpr int kScoreSameSubject = 100;  // teaches the lesson's subject
+constexpr int kScoreSameClass = 40;     // teaches in the lesson's class
+constexpr int kScoreFree = 10;          // only free in that period
+constexpr int kScoreNoGap = 15;         // a lesson of his own just before or after: no gap
+constexpr int kScoreDayOff = -30;       // no lesson that day: he would come in for this one
+constexpr int kScorePerLesson = -2;     // each lesson he already has that day
+
+}  // namespace
+
 std::vector<candidate> SubstCore::candidates(const Subst& r, const std::set<int32_t>& absent) const {
   std::vector<candidate> out;
   if (!proj) return out;
@@ -222,25 +234,25 @@ std::vector<candidate> SubstCore::candidates(const Subst& r, const std::set<int3
     candidate c;
     c.id = T->ID;
     if (bySubject.count(T->ID)) {
-      c.score = 100;
+      c.score = kScoreSameSubject;
       c.why = "ведёт этот же предмет";
     } else if (byClass.count(T->ID)) {
-      c.score = 40;
+      c.score = kScoreSameClass;
       c.why = "работает в этом классе";
     } else {
-      c.score = 10;
+      c.score = kScoreFree;
       c.why = "свободен на этом уроке";
     }
     if ((per > 0 && tt.teaches(int(j), d, per - 1)) || (per + 1 < tt.periods() && tt.teaches(int(j), d, per + 1))) {
-      c.score += 15;
+      c.score += kScoreNoGap;
       c.why += ", без окна";
     }
     const int m = tt.lessonsOn(int(j), d);
     if (m == 0) {
-      c.score -= 30;
+      c.score += kScoreDayOff;
       c.why += ", у него выходной";
     }
-    c.score -= 2 * m;
+    c.score += kScorePerLesson * m;
     c.count = m;
     out.push_back(std::move(c));
   }
@@ -271,7 +283,7 @@ void SubstCore::store() {
 void SubstCore::shiftDay(int step) {
   auto [t, ok] = parseDate(dateStr);
   if (!ok) t = today();
-  const int days = proj ? std::min<int>(proj->Days, 6) : 0;
+  const int days = proj ? std::min<int>(proj->Days, kWeekDays) : 0;
   for (int k = 0; k < 7; k++) {
     t = addDays(t, step);
     if (weekdayNum(t) < days) break;

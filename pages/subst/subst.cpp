@@ -144,18 +144,18 @@ std::string calTitle(Date month) {
   return fromU32(name) + " " + itoa(m.y);
 }
 
-std::string calHeader(int col) { return col >= 0 && col < 6 ? dayShort[col] : "Вс"; }
+std::string calHeader(int col) { return col >= 0 && col < kWeekDays ? dayShortName(col) : "Вс"; }
 
 // ---- texts -------------------------------------------------------------------------------
 
 Ink weekdayLine(int day) {
-  if (day >= 0 && day < 6) return {dayNames[day], colAccentDark};
+  if (day >= 0 && day < kWeekDays) return {dayName(day), colAccentDark};
   if (day == -1) return {"Введите дату: дд.мм.гггг", colMuted};
   return {"Выходной — уроков нет", colWarning};
 }
 
 std::string rightTitle(const std::string& dateStr, int day) {
-  if (day >= 0 && day < 6) return "Замены на " + dateStr + ", " + toLower(dayNames[day]);
+  if (day >= 0 && day < kWeekDays) return "Замены на " + dateStr + ", " + toLower(dayName(day));
   return "Замены";
 }
 
@@ -221,13 +221,13 @@ Menu printMenu(const std::string& dateStr, bool hasRecords) {
 int sheetDay(const std::string& dateStr, int day) {
   if (day >= 0) return day;
   auto [t, ok] = parseDate(dateStr);
-  return ok ? std::clamp(weekdayNum(t), 0, 5) : 0;
+  return ok ? std::clamp(weekdayNum(t), 0, kWeekDays - 1) : 0;
 }
 
 std::string pictureTitle(const std::string& dateStr) { return "Замены на " + dateStr; }
 
 std::string pictureSubtitle(const Project& p, int day) {
-  if (day >= 0 && day < 6) return std::string(dayNames[day]) + " · " + p.School;
+  if (day >= 0 && day < kWeekDays) return std::string(dayName(day)) + " · " + p.School;
   return p.School;
 }
 

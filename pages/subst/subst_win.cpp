@@ -120,7 +120,7 @@ void SubstPage::paintCal(HDC hdc) {
   }
   for (int j = 0; j < 7; j++)
     textC(hdc, calHeader(j), g.x0 + g.cw * j, g.gy - S(22), g.cw, S(20), fontSmall,
-          j < days && j < 6 ? colMuted : mix(colDanger, kWhite, 0.35));
+          j < days && j < kWeekDays ? colMuted : mix(colDanger, kWhite, 0.35));
 
   const auto marks = calMarks(*proj);
   const auto cells = calDays(m);
@@ -277,12 +277,11 @@ void SubstPage::more() {
 void SubstPage::print() {
   POINT pt = under(bPrint);
   const int choice = popupMenu(app.hwnd, printMenu(dateStr, substCount(*proj, entries).total > 0), pt);
-  exportAccent = colAccent;
-  exportAccent2 = colAccent2;
   const Project& p = *proj;
+  const ExportColors colors{colAccent, colAccent2};
   if (choice == 1) {
     const std::string path = joinPath(tempDir(), "Замены " + dateStr + ".html");
-    Error err = ExportSubsHTML(p, dateStr, sheetDay(dateStr, day), entries, path);
+    Error err = ExportSubsHTML(p, dateStr, sheetDay(dateStr, day), entries, path, colors);
     if (!err.empty())
       MsgBox("Ошибка:\n" + err, mbError);
     else
@@ -304,7 +303,7 @@ void SubstPage::print() {
       std::string path = fileDialog(app.hwnd, true, "Сохранить учёт замен", "Книга Excel (*.xlsx)|*.xlsx", "xlsx",
                                     "Замены за " + label + ".xlsx", app.workDir());
       if (path.empty()) return;
-      Error err = ExportSubReportXLSX(p, rep, path);
+      Error err = ExportSubReportXLSX(p, rep, path, colors);
       if (!err.empty()) {
         MsgBox("Не удалось сохранить (возможно, файл открыт в Excel):\n" + err, mbError);
         return;
@@ -313,7 +312,7 @@ void SubstPage::print() {
       ShellOpen(path);
     } else {
       const std::string path = joinPath(tempDir(), "Замены за " + label + ".html");
-      Error err = ExportSubReportHTML(p, rep, path);
+      Error err = ExportSubReportHTML(p, rep, path, colors);
       if (!err.empty())
         MsgBox("Ошибка:\n" + err, mbError);
       else

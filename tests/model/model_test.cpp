@@ -263,6 +263,20 @@ TEST(Model, LookupsAndNames) {
   EXPECT_EQ(p->Load(1), nullptr);
 }
 
+TEST(Model, DayNamesStayInTheWeek) {
+  struct Case {
+    int day;
+    const char *name, *shortName;
+  } cases[] = {
+      {0, "Понедельник", "Пн"}, {4, "Пятница", "Пт"},   {5, "Суббота", "Сб"},
+      {-1, "Понедельник", "Пн"}, {6, "Суббота", "Сб"}, {INT_MIN, "Понедельник", "Пн"}, {INT_MAX, "Суббота", "Сб"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(dayName(c.day), c.name) << c.day;
+    EXPECT_STREQ(dayShortName(c.day), c.shortName) << c.day;
+  }
+}
+
 TEST(Model, HourSumsAndRooms) {
   auto p = fresh();
   auto g1 = addLoad(*p, 1, 5, 10, 3, 0, 1, 2);

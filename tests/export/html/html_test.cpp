@@ -37,15 +37,10 @@ TEST(HtmlExport, EscapingAndColors) {
 }
 
 TEST(HtmlExport, StyleSheetTakesBothAccents) {
-  uint32_t a = exportAccent, b = exportAccent2;
-  exportAccent = 0x7F0A0B0C;
-  exportAccent2 = 0x00ABCDEF;
-  std::string css = exportCSS();
+  std::string css = exportCSS({0x7F0A0B0C, 0x00ABCDEF});
   EXPECT_NE(css.find("--acc:#0A0B0C;--acc2:#ABCDEF}"), std::string::npos);
   EXPECT_EQ(css.find('@'), css.find("@media"));  // no insertion point left
   EXPECT_NE(css.find("max-width:100%"), std::string::npos);
-  exportAccent = a;
-  exportAccent2 = b;
 }
 
 TEST(HtmlExport, WeekIndex) {

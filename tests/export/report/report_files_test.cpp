@@ -40,8 +40,6 @@ std::vector<std::string> values(const std::vector<xCell>& row) {
 struct Guard {
   ~Guard() {
     setClockForTest(nullptr);
-    exportAccent = 0xE86A16;
-    exportAccent2 = 0xFFA53A;
   }
 };
 
@@ -122,11 +120,10 @@ TEST(ReportPage, ContentAndEscaping) {
   Month m;
   LocalTime t{{2026, 4, 1}, 9, 5, 0};
   setClockForTest(&t);
-  exportAccent = 0x12ab34;
-  exportAccent2 = 0xFF00cdef;
-  std::string h = subReportHTML(*m.p, BuildSubReport(*m.p, mar1, mar31));
+  const ExportColors colors{0x12ab34, 0xFF00cdef};
+  std::string h = subReportHTML(*m.p, BuildSubReport(*m.p, mar1, mar31), colors);
   EXPECT_TRUE(startsWith(h, "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Замены за март 2026</title><style>"));
-  EXPECT_NE(h.find(exportCSS()), std::string::npos);
+  EXPECT_NE(h.find(exportCSS(colors)), std::string::npos);
   EXPECT_NE(h.find("#12AB34"), std::string::npos);
   EXPECT_NE(h.find("#00CDEF"), std::string::npos);
   EXPECT_NE(h.find("<h1>Замены за март 2026</h1>"), std::string::npos);
@@ -164,15 +161,14 @@ TEST(ReportFiles, WriteForReaders) {
   Month m;
   LocalTime t{{2026, 4, 1}, 9, 5, 0};
   setClockForTest(&t);
-  exportAccent = 0x0F766E;
-  exportAccent2 = 0x14B8A6;
+  const ExportColors colors{0x0F766E, 0x14B8A6};
   kel::test::TempDir tmp;
   const char* sub = std::getenv("KEL_REPORT_FILES");
   std::string dir = sub ? std::string(KEL_BUILD_DIR) + "/" + sub : tmp.path("files");
   ASSERT_EQ(makeDirs(dir), "");
   SubReport r = BuildSubReport(*m.p, mar1, mar31);
-  EXPECT_EQ(ExportSubReportXLSX(*m.p, r, dir + "/Замены за март 2026.xlsx"), "");
-  EXPECT_EQ(ExportSubReportHTML(*m.p, r, dir + "/Замены за март 2026.html"), "");
+  EXPECT_EQ(ExportSubReportXLSX(*m.p, r, dir + "/Замены за март 2026.xlsx", colors), "");
+  EXPECT_EQ(ExportSubReportHTML(*m.p, r, dir + "/Замены за март 2026.html", colors), "");
   SubReport none = BuildSubReport(*m.p, {2026, 2, 1}, {2026, 2, 28});
   EXPECT_EQ(ExportSubReportXLSX(*m.p, none, dir + "/empty.xlsx"), "");
   EXPECT_EQ(ExportSubReportHTML(*m.p, none, dir + "/empty.html"), "");

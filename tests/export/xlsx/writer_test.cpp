@@ -82,15 +82,11 @@ TEST(XlsxWriter, SheetDocument) {
 }
 
 TEST(XlsxWriter, StylesCarryTheAccentMaskedTo24Bits) {
-  uint32_t keep = exportAccent;
-  exportAccent = 0xE86A16;
   EXPECT_NE(xlsxStyles().find("<fgColor rgb=\"FFE86A16\"/>"), std::string::npos);
-  exportAccent = 0xAB00000F;
-  std::string st = xlsxStyles();
+  std::string st = xlsxStyles({0xAB00000F, 0});
   EXPECT_NE(st.find("<fgColor rgb=\"FF00000F\"/>"), std::string::npos);
   EXPECT_NE(st.find("<cellXfs count=\"6\">"), std::string::npos);
   EXPECT_NE(st.find("textRotation=\"90\""), std::string::npos);
-  exportAccent = keep;
 }
 
 TEST(XlsxWriter, PackageParts) {

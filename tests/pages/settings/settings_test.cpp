@@ -147,6 +147,35 @@ TEST_F(Apply, SchoolNameComparedWithWhatTheFieldShowed) {
   EXPECT_EQ(p->Year, "2027");
 }
 
+// Every field of the form counts on its own, the lesson count of a day beyond the week does not.
+TEST_F(Apply, EachFieldAloneIsAChange) {
+  const SettingsValues shown = shownSettings(*p);
+  struct Case {
+    const char* field;
+    void (*edit)(SettingsValues&);
+    bool changed;
+  } cases[] = {
+      {"school", [](SettingsValues& v) { v.school = "Лицей"; }, true},
+      {"year", [](SettingsValues& v) { v.year = "2030–2031"; }, true},
+      {"days", [](SettingsValues& v) { v.days = 6; }, true},
+      {"periods", [](SettingsValues& v) { v.periods = 8; }, true},
+      {"sec", [](SettingsValues& v) { v.sec = 60; }, true},
+      {"win", [](SettingsValues& v) { v.win = 2; }, true},
+      {"last bell", [](SettingsValues& v) { v.bells[kBellCount - 1] = "20:45–21:25"; }, true},
+      {"Friday", [](SettingsValues& v) { v.dayPer[4] = 5; }, true},
+      {"Saturday of a 5-day week", [](SettingsValues& v) { v.dayPer[5] = 5; }, false},
+      {"Monday's list emptied", [](SettingsValues& v) { v.dayPer[0] = -1; }, false},
+  };
+  for (const Case& c : cases) {
+    ProjectP q = DecodeProject(EncodeProject(*p)).project;
+    ASSERT_TRUE(q);
+    SettingsValues form = shown;
+    c.edit(form);
+    ASSERT_NE(form, shown) << c.field;
+    EXPECT_EQ(applySettings(*q, form, shown).changed, c.changed) << c.field;
+  }
+}
+
 TEST_F(Apply, ValuesWithoutItemSurviveOtherEdits) {
   p->Days = 3;
   p->WinWeight = 9;
