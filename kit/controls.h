@@ -170,6 +170,38 @@ struct Col {
   int W = 1;
 };
 
+// One column of a list whose rows show R records: its header and width share, its cell's text,
+// and its cell's text color (0xRRGGBB, 0 for the usual ink; none: ink). A list's columns are one
+// table of these, so a column's color goes with it wherever it stands.
+template <class R>
+struct ListColumn {
+  const char* name;
+  int weight;
+  std::string (*text)(const Project& p, const R& r);
+  uint32_t (*color)(const Project& p, const R& r) = nullptr;
+};
+
+template <class R>
+std::vector<Col> columnHeads(const std::vector<ListColumn<R>>& cols) {
+  std::vector<Col> out;
+  for (const ListColumn<R>& c : cols) out.push_back({c.name, c.weight});
+  return out;
+}
+
+template <class R>
+std::vector<std::string> rowTexts(const std::vector<ListColumn<R>>& cols, const Project& p, const R& r) {
+  std::vector<std::string> out;
+  for (const ListColumn<R>& c : cols) out.push_back(c.text(p, r));
+  return out;
+}
+
+// The color of column col's cell; 0 for a column outside the table or without a color.
+template <class R>
+uint32_t cellColor(const std::vector<ListColumn<R>>& cols, const Project& p, const R& r, int col) {
+  if (col < 0 || size_t(col) >= cols.size() || !cols[size_t(col)].color) return 0;
+  return cols[size_t(col)].color(p, r);
+}
+
 // Column widths for a list w wide: shares of w - S(24) (room for the scroll bar) by weight,
 // none below S(36).
 std::vector<int> columnWidths(int w, const std::vector<int>& weights);

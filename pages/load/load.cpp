@@ -63,42 +63,63 @@ int64_t classCap(const Project& p, const Class& c) {
   return int64_t(c.MaxPerDay) * p.Days;
 }
 
-std::vector<std::string> loadClassRow(const Project& p, const Class& c) {
-  return {c.Name, itoa(p.ClassHours(c.ID)) + " из " + itoa(classCap(p, c))};
+const std::vector<ListColumn<Class>>& loadClassColumns() {
+  static const std::vector<ListColumn<Class>> cols = {
+      {"Класс", 3, [](const Project&, const Class& c) { return c.Name; }},
+      {"Часов", 4, [](const Project& p, const Class& c) { return itoa(p.ClassHours(c.ID)) + " из " + itoa(classCap(p, c)); },
+       [](const Project& p, const Class& c) -> uint32_t {
+         int64_t hours = p.ClassHours(c.ID);
+         if (hours == 0) return colMuted;
+         if (hours > classCap(p, c)) return colDanger;
+         return 0;
+       }},
+  };
+  return cols;
 }
+
+std::vector<std::string> loadClassRow(const Project& p, const Class& c) { return rowTexts(loadClassColumns(), p, c); }
 
 uint32_t loadClassColor(const Project& p, int32_t classID, int col) {
-  if (col != 1) return 0;
   ClassP c = p.Class(classID);
-  if (!c) return 0;
-  int64_t hours = p.ClassHours(c->ID);
-  if (hours == 0) return colMuted;
-  if (hours > classCap(p, *c)) return colDanger;
-  return 0;
+  return c ? cellColor(loadClassColumns(), p, *c, col) : 0;
 }
 
-std::vector<std::string> loadLineRow(const Project& p, const Load& l) {
-  SubjectP s = p.Subject(l.Subject);
-  TeacherP t = hasTeacher(p, l) ? p.Teacher(l.Teacher) : nullptr;
-  std::string room;
-  if (RoomP own = l.Room != 0 ? p.Room(l.Room) : nullptr; own && !own->Name.empty()) {
-    room = own->Name;
-  } else if (int32_t eff = p.EffRoom(l); eff != 0) {
-    RoomP r = p.Room(eff);
-    if (r && !r->Name.empty()) room = r->Name + " (авто)";
-  }
-  return {s ? s->Name : "—",
-          t ? t->Name : "не назначен",
-          itoa(l.Hours),
-          l.Doubles >= 1 ? itoa(l.Doubles) : "",
-          GroupLabel(l),
-          room};
+const std::vector<ListColumn<Load>>& loadLineColumns() {
+  static const std::vector<ListColumn<Load>> cols = {
+      {"Предмет", 6,
+       [](const Project& p, const Load& l) {
+         SubjectP s = p.Subject(l.Subject);
+         return s ? s->Name : "—";
+       }},
+      {"Учитель", 6,
+       [](const Project& p, const Load& l) {
+         TeacherP t = hasTeacher(p, l) ? p.Teacher(l.Teacher) : nullptr;
+         return t ? t->Name : "не назначен";
+       },
+       [](const Project& p, const Load& l) -> uint32_t { return hasTeacher(p, l) ? 0 : colDanger; }},
+      {"Часов", 2, [](const Project&, const Load& l) { return itoa(l.Hours); }},
+      {"Сдвоенных", 3, [](const Project&, const Load& l) { return l.Doubles >= 1 ? itoa(l.Doubles) : ""; }},
+      {"Группа", 3, [](const Project&, const Load& l) { return GroupLabel(l); }},
+      {"Кабинет", 3,
+       [](const Project& p, const Load& l) {
+         std::string room;
+         if (RoomP own = l.Room != 0 ? p.Room(l.Room) : nullptr; own && !own->Name.empty()) {
+           room = own->Name;
+         } else if (int32_t eff = p.EffRoom(l); eff != 0) {
+           RoomP r = p.Room(eff);
+           if (r && !r->Name.empty()) room = r->Name + " (авто)";
+         }
+         return room;
+       }},
+  };
+  return cols;
 }
+
+std::vector<std::string> loadLineRow(const Project& p, const Load& l) { return rowTexts(loadLineColumns(), p, l); }
 
 uint32_t loadLineColor(const Project& p, int32_t loadID, int col) {
-  if (col != 1) return 0;
   LoadP l = p.Load(loadID);
-  return l && !hasTeacher(p, *l) ? colDanger : 0;
+  return l ? cellColor(loadLineColumns(), p, *l, col) : 0;
 }
 
 ComboItems subjectItems(const Project& p) {

@@ -42,14 +42,16 @@ ComboPick groupPick(int code);
 
 // A class's cap: its norm when it has one, else MaxPerDay × Days.
 int64_t classCap(const Project& p, const Class& c);
-// The row of the class list: name, "hours из cap".
+// The class list's columns: name, "hours из cap" (colMuted for a class without hours, colDanger
+// above the cap).
+const std::vector<ListColumn<Class>>& loadClassColumns();
 std::vector<std::string> loadClassRow(const Project& p, const Class& c);
-// Column 1: colMuted for a class without hours, colDanger above the cap, else 0.
 uint32_t loadClassColor(const Project& p, int32_t classID, int col);
 
-// The row of the load list: subject, teacher, hours, doubles, group, room (with " (авто)").
+// The load list's columns: subject, teacher (colDanger for a line without an existing teacher),
+// hours, doubles, group, room (with " (авто)").
+const std::vector<ListColumn<Load>>& loadLineColumns();
 std::vector<std::string> loadLineRow(const Project& p, const Load& l);
-// Column 1: colDanger for a line without an existing teacher, else 0.
 uint32_t loadLineColor(const Project& p, int32_t loadID, int col);
 
 // The drop-downs filled from the project.

@@ -23,13 +23,11 @@ std::vector<std::string> modeLabels() { return {loadModeNames.begin(), loadModeN
 bool LoadPage::shown() const { return app.cur == pageLoad; }
 
 void LoadPage::Create(HWND parent) {
-  lvC = NewListView(parent, {{"Класс", 3}, {"Часов", 4}}, false);
+  lvC = NewListView(parent, columnHeads(loadClassColumns()), false);
   lvC->Color = [this](int row, int col) -> uint32_t {
     return loadClassColor(proj(), idAt(lvC->ids, row, 0), col);
   };
-  lvL = NewListView(parent, {{"Предмет", 6}, {"Учитель", 6}, {"Часов", 2}, {"Сдвоенных", 3}, {"Группа", 3},
-                             {"Кабинет", 3}},
-                    false);
+  lvL = NewListView(parent, columnHeads(loadLineColumns()), false);
   lvL->Color = [this](int row, int col) -> uint32_t { return loadLineColor(proj(), idAt(lvL->ids, row, 0), col); };
   lvM = NewListView(parent, {{"Класс", 3}}, false);
   lvM->Color = [this](int row, int col) -> uint32_t { return mCol ? mCol(row, col) : 0; };

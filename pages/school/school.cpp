@@ -218,24 +218,41 @@ std::string classTitle(const Project& p, int32_t id) {
   return "Класс " + (c ? c->Name : std::string("—"));
 }
 
+const std::vector<ListColumn<Class>>& classColumns() {
+  static const std::vector<ListColumn<Class>> cols = {
+      {"Класс", 3, [](const Project&, const Class& c) { return c.Name; }},
+      {"Часов / норма", 4,
+       [](const Project& p, const Class& c) {
+         std::string hours = itoa(p.ClassHours(c.ID));
+         int norm = ClassNorm(p, c).Max;
+         if (norm > 0) hours += " / " + itoa(norm);
+         return hours;
+       },
+       [](const Project& p, const Class& c) -> uint32_t {
+         int norm = ClassNorm(p, c).Max;
+         int64_t cap = norm > 0 ? int64_t(norm) : int64_t(c.MaxPerDay) * p.Days;
+         return p.ClassHours(c.ID) > cap ? colDanger : 0;
+       }},
+      {"В день до", 3, [](const Project&, const Class& c) { return itoa(c.MaxPerDay); }},
+      {"Начало", 3, [](const Project&, const Class& c) { return "с " + itoa(int64_t(c.Start) + 1) + "-го"; }},
+      {"Кабинет", 3, [](const Project& p, const Class& c) { return p.RoomName(c.Room); }},
+      {"Кл. руководитель", 5,
+       [](const Project& p, const Class& c) {
+         TeacherP head = c.Head ? p.Teacher(c.Head) : nullptr;
+         return head ? head->Short : std::string();
+       }},
+  };
+  return cols;
+}
+
 std::vector<std::string> classRow(const Project& p, int32_t id) {
   ClassP c = p.Class(id);
-  if (!c) return {};
-  std::string hours = itoa(p.ClassHours(id));
-  int norm = ClassNorm(p, *c).Max;
-  if (norm > 0) hours += " / " + itoa(norm);
-  TeacherP head = c->Head ? p.Teacher(c->Head) : nullptr;
-  return {c->Name, hours, itoa(c->MaxPerDay), "с " + itoa(int64_t(c->Start) + 1) + "-го", p.RoomName(c->Room),
-          head ? head->Short : std::string()};
+  return c ? rowTexts(classColumns(), p, *c) : std::vector<std::string>{};
 }
 
 uint32_t classColor(const Project& p, int32_t id, int col) {
-  if (col != 1) return 0;
   ClassP c = p.Class(id);
-  if (!c) return 0;
-  int norm = ClassNorm(p, *c).Max;
-  int64_t cap = norm > 0 ? int64_t(norm) : int64_t(c->MaxPerDay) * p.Days;
-  return p.ClassHours(id) > cap ? colDanger : 0;
+  return c ? cellColor(classColumns(), p, *c, col) : 0;
 }
 
 std::string classDeleteQuestion(const Project& p, int32_t id) {
@@ -338,17 +355,27 @@ std::string teacherTitle(const Project& p, int32_t id) {
   return t ? t->Name : "—";
 }
 
+const std::vector<ListColumn<Teacher>>& teacherColumns() {
+  static const std::vector<ListColumn<Teacher>> cols = {
+      {"Ф. И. О.", 6, [](const Project&, const Teacher& t) { return t.Name; }},
+      {"Нагрузка (ч. из ставки)", 5,
+       [](const Project& p, const Teacher& t) { return LoadText(p.TeacherHours(t.ID), t.Rate); },
+       [](const Project& p, const Teacher& t) { return loadColor(p.TeacherHours(t.ID), t.Rate); }},
+      {"Предметы", 5, [](const Project& p, const Teacher& t) { return p.TeacherSubjects(t.ID); }},
+      {"Не работает", 3, [](const Project& p, const Teacher& t) { return busyDays(p, t.Busy); }},
+      {"Пожелания", 3, [](const Project& p, const Teacher& t) { return wishText(p, t); }},
+  };
+  return cols;
+}
+
 std::vector<std::string> teacherRow(const Project& p, int32_t id) {
   TeacherP t = p.Teacher(id);
-  if (!t) return {};
-  return {t->Name, LoadText(p.TeacherHours(id), t->Rate), p.TeacherSubjects(id), busyDays(p, t->Busy),
-          wishText(p, *t)};
+  return t ? rowTexts(teacherColumns(), p, *t) : std::vector<std::string>{};
 }
 
 uint32_t teacherColor(const Project& p, int32_t id, int col) {
-  if (col != 1) return 0;
   TeacherP t = p.Teacher(id);
-  return t ? loadColor(p.TeacherHours(id), t->Rate) : 0;
+  return t ? cellColor(teacherColumns(), p, *t, col) : 0;
 }
 
 std::string teacherSummary(const Project& p) {
@@ -450,18 +477,33 @@ std::string subjectTitle(const Project& p, int32_t id) {
   return s ? s->Name : "—";
 }
 
+const std::vector<ListColumn<Subject>>& subjectColumns() {
+  static const std::vector<ListColumn<Subject>> cols = {
+      {"Предмет", 6, [](const Project&, const Subject& s) { return s.Name; },
+       [](const Project& p, const Subject& s) { return p.subjColor(s.ID).Accent; }},
+      {"Кратко", 3, [](const Project&, const Subject& s) { return s.Short; }},
+      {"Трудность", 2, [](const Project&, const Subject& s) { return itoa(s.Difficulty); }},
+      {"В день", 2, [](const Project&, const Subject& s) { return itoa(s.MaxPerDay); }},
+      {"Кабинет", 3, [](const Project& p, const Subject& s) { return p.RoomName(s.Room); }},
+      {"Часов", 2,
+       [](const Project& p, const Subject& s) {
+         int64_t hours = 0;
+         for (auto& l : p.Loads)
+           if (l->Subject == s.ID) hours += l->Hours;
+         return itoa(hours);
+       }},
+  };
+  return cols;
+}
+
 std::vector<std::string> subjectRow(const Project& p, int32_t id) {
   SubjectP s = p.Subject(id);
-  if (!s) return {};
-  int64_t hours = 0;
-  for (auto& l : p.Loads)
-    if (l->Subject == id) hours += l->Hours;
-  return {s->Name, s->Short, itoa(s->Difficulty), itoa(s->MaxPerDay), p.RoomName(s->Room), itoa(hours)};
+  return s ? rowTexts(subjectColumns(), p, *s) : std::vector<std::string>{};
 }
 
 uint32_t subjectColor(const Project& p, int32_t id, int col) {
-  if (col != 0 || !p.Subject(id)) return 0;
-  return p.subjColor(id).Accent;
+  SubjectP s = p.Subject(id);
+  return s ? cellColor(subjectColumns(), p, *s, col) : 0;
 }
 
 std::string subjectDeleteQuestion(const Project& p, int32_t id) {
@@ -534,10 +576,19 @@ std::string roomHolders(const Project& p, int32_t id) {
   return join(parts, ", ");
 }
 
+const std::vector<ListColumn<Room>>& roomColumns() {
+  static const std::vector<ListColumn<Room>> cols = {
+      {"Кабинет", 4, [](const Project&, const Room& r) { return r.Name; }},
+      {"Классов одновременно", 4, [](const Project&, const Room& r) { return itoa(r.Capacity); }},
+      {"Закреплён за", 8, [](const Project& p, const Room& r) { return roomHolders(p, r.ID); }},
+      {"Часов", 2, [](const Project& p, const Room& r) { return itoa(RoomHours(p, r.ID)); }},
+  };
+  return cols;
+}
+
 std::vector<std::string> roomRow(const Project& p, int32_t id) {
   RoomP r = p.Room(id);
-  if (!r) return {};
-  return {r->Name, itoa(r->Capacity), roomHolders(p, id), itoa(RoomHours(p, id))};
+  return r ? rowTexts(roomColumns(), p, *r) : std::vector<std::string>{};
 }
 
 std::string roomDeleteQuestion(const Project& p, int32_t id) {

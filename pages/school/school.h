@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/choice.h"
+#include "kit/controls.h"
 #include "kit/gfx.h"
 #include "model/model.h"
 
@@ -60,6 +61,7 @@ ComboItems headItems(const Project& p);
 ClassFill classFill(const Project& p, int32_t id);
 SaveResult saveClass(Project& p, int32_t id, const ClassForm& f);
 std::string classTitle(const Project& p, int32_t id);
+const std::vector<ListColumn<Class>>& classColumns();
 std::vector<std::string> classRow(const Project& p, int32_t id);
 uint32_t classColor(const Project& p, int32_t id, int col);
 std::string classDeleteQuestion(const Project& p, int32_t id);
@@ -86,6 +88,7 @@ ComboItems methodDayItems(const Project& p);
 TeacherFill teacherFill(const Project& p, int32_t id);
 SaveResult saveTeacher(Project& p, int32_t id, const TeacherForm& f);
 std::string teacherTitle(const Project& p, int32_t id);
+const std::vector<ListColumn<Teacher>>& teacherColumns();
 std::vector<std::string> teacherRow(const Project& p, int32_t id);
 uint32_t teacherColor(const Project& p, int32_t id, int col);
 std::string teacherSummary(const Project& p);
@@ -110,6 +113,7 @@ std::string autoShort(std::string_view name);
 SubjectFill subjectFill(const Project& p, int32_t id);
 SaveResult saveSubject(Project& p, int32_t id, const SubjectForm& f);
 std::string subjectTitle(const Project& p, int32_t id);
+const std::vector<ListColumn<Subject>>& subjectColumns();
 std::vector<std::string> subjectRow(const Project& p, int32_t id);
 uint32_t subjectColor(const Project& p, int32_t id, int col);
 std::string subjectDeleteQuestion(const Project& p, int32_t id);
@@ -132,6 +136,7 @@ SaveResult saveRoom(Project& p, int32_t id, const RoomForm& f);
 std::string roomTitle(const Project& p, int32_t id);
 // "Ивлев А. С., 5А, Физкультура": teachers' short names, then classes, then subjects.
 std::string roomHolders(const Project& p, int32_t id);
+const std::vector<ListColumn<Room>>& roomColumns();
 std::vector<std::string> roomRow(const Project& p, int32_t id);
 std::string roomDeleteQuestion(const Project& p, int32_t id);
 

@@ -71,8 +71,7 @@ std::unique_ptr<CrudPage> newClassesPage() {
   c->nounNew = "Новый класс";
   c->listTitle = "Классы";
   c->icon = iconPeople;
-  c->cols = {{"Класс", 3}, {"Часов / норма", 4}, {"В день до", 3}, {"Начало", 3}, {"Кабинет", 3},
-             {"Кл. руководитель", 5}};
+  c->cols = columnHeads(classColumns());
   c->availLabel = "Когда у класса нет уроков (щёлкните по клетке, дню или номеру урока)";
   c->availTri = false;
   c->hint = "Можно добавить сразу несколько: «5А, 5Б, 6А»";
@@ -128,7 +127,7 @@ std::unique_ptr<CrudPage> newTeachersPage() {
   c->nounNew = "Новый учитель";
   c->listTitle = "Учителя";
   c->icon = iconPerson;
-  c->cols = {{"Ф. И. О.", 6}, {"Нагрузка (ч. из ставки)", 5}, {"Предметы", 5}, {"Не работает", 3}, {"Пожелания", 3}};
+  c->cols = columnHeads(teacherColumns());
   c->availLabel =
       "Занятость по урокам. Щелчок по клетке: жёлтый — «лучше не ставить», ещё раз — красный «не может». "
       "Щелчок по дню или номеру — весь ряд.";
@@ -209,7 +208,7 @@ std::unique_ptr<CrudPage> newSubjectsPage() {
   c->nounNew = "Новый предмет";
   c->listTitle = "Предметы";
   c->icon = iconBook;
-  c->cols = {{"Предмет", 6}, {"Кратко", 3}, {"Трудность", 2}, {"В день", 2}, {"Кабинет", 3}, {"Часов", 2}};
+  c->cols = columnHeads(subjectColumns());
   c->hint = "Трудность нужна, чтобы тяжёлые предметы не собирались в один день (нормы СанПиН).";
   c->extraH = S(60);
   struct Fields {
@@ -267,7 +266,7 @@ std::unique_ptr<CrudPage> newRoomsPage() {
   c->nounNew = "Новый кабинет";
   c->listTitle = "Кабинеты";
   c->icon = iconDoor;
-  c->cols = {{"Кабинет", 4}, {"Классов одновременно", 4}, {"Закреплён за", 8}, {"Часов", 2}};
+  c->cols = columnHeads(roomColumns());
   c->hint = "Кабинет закрепляют за учителем, классом или предметом (спортзал). Можно добавить несколько через запятую.";
   c->extraH = S(60);
   struct Fields {

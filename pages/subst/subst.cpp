@@ -180,18 +180,32 @@ std::string candHeading(const Project& p, const SubstP& sel) {
   return "Выберите урок в списке выше, чтобы сменить замену";
 }
 
-std::vector<std::string> entryRow(const Project& p, const Subst& s) {
-  LoadP L = p.Load(s.Load);
-  std::string subject = L ? p.SubjectName(L->Subject) : "—";
-  if (L && L->Group > 0) subject += " (гр." + itoa(L->Group) + ")";
-  return {itoa(int64_t(s.Per) + 1) + " · " + p.bell(s.Per), L ? p.ClassName(L->Class) : "—", subject,
-          p.TeacherShort(s.Absent), s.Teacher == 0 ? "— нет замены —" : p.TeacherName(s.Teacher)};
+const std::vector<ListColumn<Subst>>& entryColumns() {
+  static const std::vector<ListColumn<Subst>> cols = {
+      {"Урок", 2, [](const Project& p, const Subst& s) { return itoa(int64_t(s.Per) + 1) + " · " + p.bell(s.Per); }},
+      {"Класс", 2,
+       [](const Project& p, const Subst& s) {
+         LoadP L = p.Load(s.Load);
+         return L ? p.ClassName(L->Class) : "—";
+       }},
+      {"Предмет", 4,
+       [](const Project& p, const Subst& s) {
+         LoadP L = p.Load(s.Load);
+         std::string subject = L ? p.SubjectName(L->Subject) : "—";
+         if (L && L->Group > 0) subject += " (гр." + itoa(L->Group) + ")";
+         return subject;
+       }},
+      {"Отсутствует", 4, [](const Project& p, const Subst& s) { return p.TeacherShort(s.Absent); }},
+      {"Кто заменяет", 5,
+       [](const Project& p, const Subst& s) { return s.Teacher == 0 ? "— нет замены —" : p.TeacherName(s.Teacher); },
+       [](const Project&, const Subst& s) { return s.Teacher != 0 ? colSuccess : colDanger; }},
+  };
+  return cols;
 }
 
-uint32_t entryColor(const Subst* s, int col) {
-  if (!s || col != 4) return 0;
-  return s->Teacher != 0 ? colSuccess : colDanger;
-}
+std::vector<std::string> entryRow(const Project& p, const Subst& s) { return rowTexts(entryColumns(), p, s); }
+
+uint32_t entryColor(const Project& p, const Subst* s, int col) { return s ? cellColor(entryColumns(), p, *s, col) : 0; }
 
 std::vector<std::string> candRow(const Project& p, const candidate& c, int32_t current) {
   std::string name = p.TeacherName(c.id);

@@ -10,6 +10,7 @@
 
 #include "pages/common/pill.h"
 #include "export/dates.h"
+#include "kit/controls.h"
 #include "kit/gfx.h"
 #include "win/menu.h"
 #include "model/model.h"
@@ -85,10 +86,11 @@ PillLook substPill(const Project& p, const std::vector<SubstP>& entries);
 std::string noteText(bool placedHours);
 // The candidates' heading for the selected record (null: none).
 std::string candHeading(const Project& p, const SubstP& sel);
-// The five cells of a lessons-list row.
+// The lessons list's columns: period and bell, class, subject, absent teacher, substitute (the
+// only one colored).
+const std::vector<ListColumn<Subst>>& entryColumns();
 std::vector<std::string> entryRow(const Project& p, const Subst& s);
-// The color of a lessons-list cell: only the substitute's column is colored.
-uint32_t entryColor(const Subst* s, int col);
+uint32_t entryColor(const Project& p, const Subst* s, int col);
 // The three cells of a candidates-list row.
 std::vector<std::string> candRow(const Project& p, const candidate& c, int32_t current);
 // The status after a tick, when there are records.

@@ -42,11 +42,11 @@ void SubstPage::Create(HWND parent) {
   bNext = NewButton(parent, "", iconChevronRight, kindSecondary);
   bToday = NewButton(parent, "Сегодня", iconCalendar, kindSecondary);
   lvT = NewListView(parent, {{"Отсутствует", 7}, {"Уроков", 2}}, true);
-  lvS = NewListView(parent, {{"Урок", 2}, {"Класс", 2}, {"Предмет", 4}, {"Отсутствует", 4}, {"Кто заменяет", 5}},
-                    false);
+  lvS = NewListView(parent, columnHeads(entryColumns()), false);
   lvS->Color = [this](int row, int col) -> uint32_t {
     int i = idAt(lvS->ids, row, -1);
-    return entryColor(i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)].get() : nullptr, col);
+    if (!proj) return 0;
+    return entryColor(*proj, i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)].get() : nullptr, col);
   };
   lvC = NewListView(parent, {{"Свободный учитель", 6}, {"Почему подходит", 6}, {"Уроков в этот день", 3}}, false);
   bAssign = NewButton(parent, "Назначить замену", iconCheck, kindPrimary);

@@ -62,6 +62,37 @@ TEST(CustomDraw, AsksForEveryCellAndColorsItsText) {
   EXPECT_FALSE(post.setText);
 }
 
+// A column's color goes with the column: one put in front of it does not take it over.
+TEST(ListColumns, ColorStaysWithItsColumnWhereverItStands) {
+  using Cols = std::vector<ListColumn<Teacher>>;
+  const ListColumn<Teacher> name{"Ф. И. О.", 6, [](const Project&, const Teacher& t) { return t.Name; }};
+  const ListColumn<Teacher> rate{"Ставка", 2, [](const Project&, const Teacher& t) { return itoa(t.Rate); },
+                                 [](const Project&, const Teacher& t) -> uint32_t { return t.Rate > 18 ? 0xAA0000 : 0; }};
+  const ListColumn<Teacher> note{"Заметка", 3, [](const Project&, const Teacher&) { return std::string("—"); }};
+  ProjectP p = NewProject();
+  Teacher t;
+  t.Name = "Иванова";
+  t.Rate = 20;
+  struct Case {
+    Cols cols;
+    std::vector<std::string> heads, texts;
+    std::vector<uint32_t> colors;  // one per column, then one past the last
+  } cases[] = {
+      {{name, rate}, {"Ф. И. О.", "Ставка"}, {"Иванова", "20"}, {0, 0xAA0000, 0}},
+      {{note, name, rate}, {"Заметка", "Ф. И. О.", "Ставка"}, {"—", "Иванова", "20"}, {0, 0, 0xAA0000, 0}},
+      {{rate, note}, {"Ставка", "Заметка"}, {"20", "—"}, {0xAA0000, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> heads;
+    for (const Col& h : columnHeads(c.cols)) heads.push_back(h.Name);
+    EXPECT_EQ(heads, c.heads);
+    EXPECT_EQ(columnHeads(c.cols).front().W, c.cols.front().weight);
+    EXPECT_EQ(rowTexts(c.cols, *p, t), c.texts);
+    for (size_t i = 0; i < c.colors.size(); i++) EXPECT_EQ(cellColor(c.cols, *p, t, int(i)), c.colors[i]) << i;
+    EXPECT_EQ(cellColor(c.cols, *p, t, -1), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace kel
 

@@ -145,14 +145,14 @@ TEST(SubstTexts, LinesTitlesPillMenusAndRows) {
   EXPECT_EQ(open.fg, colDanger);
   EXPECT_EQ(entryRow(*p, *a),
             (std::vector<std::string>{"2 · 09:25–10:10", "5А", "Английский язык (гр.2)", "Иванова А.П.", "— нет замены —"}));
-  EXPECT_EQ(entryColor(a.get(), 4), colDanger);
-  EXPECT_EQ(entryColor(a.get(), 3), 0u);
-  EXPECT_EQ(entryColor(nullptr, 4), 0u);
+  EXPECT_EQ(entryColor(*p, a.get(), 4), colDanger);
+  EXPECT_EQ(entryColor(*p, a.get(), 3), 0u);
+  EXPECT_EQ(entryColor(*p, nullptr, 4), 0u);
   EXPECT_EQ(candHeading(*p, a), "Кем заменить: 2-й урок, 5А, Английский язык");
   EXPECT_EQ(candHeading(*p, lost), "Выберите урок в списке выше, чтобы сменить замену");
   a->Teacher = t->ID;
   EXPECT_EQ(substPill(*p, {a}).text, "все уроки закрыты");
-  EXPECT_EQ(entryColor(a.get(), 4), colSuccess);
+  EXPECT_EQ(entryColor(*p, a.get(), 4), colSuccess);
   EXPECT_EQ(candRow(*p, candidate{t->ID, 12, "свободен", 2}, t->ID)[0], "Иванова Анна Петровна  (назначен)");
   EXPECT_EQ(candRow(*p, candidate{t->ID, 12, "свободен", 2}, 0)[2], "2");
 
