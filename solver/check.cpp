@@ -39,15 +39,37 @@ void compare(Problems& pr, const char* name, const std::vector<T>& have, const s
 
 }  // namespace
 
-std::string Solver::CheckInvariants() const {
+// The tables rebuilt from the blocks' places, and what was found so far.
+struct Solver::InvariantCheck {
   Problems pr;
-  const size_t nu = U.size();
-  std::vector<int64_t> tOccW(size_t(nt) * SL), cAllW(size_t(nc) * SL), cWholeW(size_t(nc) * SL),
-      rOccW(size_t(nr) * SL), cGW(size_t(nc) * SL * 9), cDiffW(size_t(nc) * D),
-      sCntW(size_t(nc) * 9 * ns * D), csDayW(size_t(nc) * ns * D);
-  std::vector<std::vector<int32_t>> cL(size_t(nc) * SL), tL(size_t(nt) * SL), rL(size_t(nr) * SL);
-  std::vector<int32_t> sMaxLn(sCntW.size(), 0);
+  std::vector<int64_t> tOccW, cAllW, cWholeW, rOccW, cGW, cDiffW, sCntW, csDayW;
+  std::vector<std::vector<int32_t>> cL, tL, rL;
+  std::vector<int32_t> sMaxLn;
   int64_t unpl = 0;
+  std::vector<int64_t> cDayW, tDayW;
+};
+
+// The tables rebuilt from the blocks' places and compared.
+void Solver::rebuildTables(InvariantCheck& w) const {
+  Problems& pr = w.pr;
+  const size_t nu = U.size();
+  w.tOccW.assign(size_t(nt) * SL, 0);
+  w.cAllW.assign(size_t(nc) * SL, 0);
+  w.cWholeW.assign(size_t(nc) * SL, 0);
+  w.rOccW.assign(size_t(nr) * SL, 0);
+  w.cGW.assign(size_t(nc) * SL * 9, 0);
+  w.cDiffW.assign(size_t(nc) * D, 0);
+  w.sCntW.assign(size_t(nc) * 9 * ns * D, 0);
+  w.csDayW.assign(size_t(nc) * ns * D, 0);
+  w.cL.assign(size_t(nc) * SL, {});
+  w.tL.assign(size_t(nt) * SL, {});
+  w.rL.assign(size_t(nr) * SL, {});
+  w.sMaxLn.assign(w.sCntW.size(), 0);
+  auto &tOccW = w.tOccW, &cAllW = w.cAllW, &cWholeW = w.cWholeW, &rOccW = w.rOccW, &cGW = w.cGW,
+       &cDiffW = w.cDiffW, &sCntW = w.sCntW, &csDayW = w.csDayW;
+  auto &cL = w.cL, &tL = w.tL, &rL = w.rL;
+  auto& sMaxLn = w.sMaxLn;
+  int64_t& unpl = w.unpl;
   for (size_t i = 0; i < nu; i++) {
     const unit& u = U[i];
     if (u.d < 0) {
@@ -91,9 +113,17 @@ std::string Solver::CheckInvariants() const {
   compare(pr, "sCnt", sCnt, sCntW);
   compare(pr, "csDay", csDay, csDayW);
   if (unpl != unplHours) pr.add("unplHours ", unplHours, " want ", unpl);
+}
 
-  std::vector<int64_t> cDayW(size_t(nc) * D), tDayW(size_t(nt) * D), cMaskW(size_t(nc) * D),
-      cWMaskW(size_t(nc) * D), tMaskW(size_t(nt) * D), cSubW(size_t(nc) * D);
+// The day counts and masks rebuilt from the tables and compared.
+void Solver::compareDayFigures(InvariantCheck& w) const {
+  Problems& pr = w.pr;
+  const auto &cAllW = w.cAllW, &cWholeW = w.cWholeW, &tOccW = w.tOccW, &csDayW = w.csDayW;
+  w.cDayW.assign(size_t(nc) * D, 0);
+  w.tDayW.assign(size_t(nt) * D, 0);
+  auto &cDayW = w.cDayW, &tDayW = w.tDayW;
+  std::vector<int64_t> cMaskW(size_t(nc) * D), cWMaskW(size_t(nc) * D), tMaskW(size_t(nt) * D),
+      cSubW(size_t(nc) * D);
   for (int c = 0; c < nc; c++)
     for (int d = 0; d < D; d++)
       for (int p = 0; p < NP; p++) {
@@ -131,7 +161,11 @@ std::string Solver::CheckInvariants() const {
         for (int d = 0; d < D; d++) have[size_t(c) * D + d] = 0;
     compare(pr, "cSubMask", have, cSubW);
   }
+}
 
+// The slot lists hold the blocks standing in each slot, in any order.
+void Solver::compareSlotLists(InvariantCheck& w) const {
+  Problems& pr = w.pr;
   auto lists = [&](const char* name, const SlotLists& sl, std::vector<std::vector<int32_t>>& want) {
     if (sl.lists() != want.size()) {
       pr.add(name, ": ", sl.lists(), " lists, want ", want.size());
@@ -148,11 +182,17 @@ std::string Solver::CheckInvariants() const {
       }
     }
   };
-  lists("cSlot", cSlot, cL);
-  lists("tSlot", tSlot, tL);
-  lists("rSlot", rSlot, rL);
+  lists("cSlot", cSlot, w.cL);
+  lists("tSlot", tSlot, w.tL);
+  lists("rSlot", rSlot, w.rL);
+}
 
-  // The rules of a valid placement.
+// The rules of a valid placement.
+void Solver::checkRules(InvariantCheck& w) const {
+  Problems& pr = w.pr;
+  const auto &cAllW = w.cAllW, &cWholeW = w.cWholeW, &cGW = w.cGW, &tOccW = w.tOccW, &rOccW = w.rOccW,
+             &cDayW = w.cDayW, &tDayW = w.tDayW, &sCntW = w.sCntW;
+  const auto& sMaxLn = w.sMaxLn;
   for (int c = 0; c < nc; c++)
     for (int slot = 0; slot < SL; slot++) {
       const size_t ci = size_t(c) * SL + slot;
@@ -176,9 +216,13 @@ std::string Solver::CheckInvariants() const {
     const int s = int((k / size_t(D)) % size_t(ns));
     if (sCntW[k] > std::max<int64_t>(sMax[size_t(s)], sMaxLn[k])) pr.add("subject count ", k, " over its limit");
   }
+}
 
-  // The day costs the long way: every period, every list, every subject.
-  double total = kCostUnplacedHour * double(unplHours + lostHours);
+// The class-day costs the long way, each compared with classDayCost, added to total.
+void Solver::classDayCostsLongWay(InvariantCheck& w, double& total) const {
+  Problems& pr = w.pr;
+  const auto &cAllW = w.cAllW, &cWholeW = w.cWholeW, &cDiffW = w.cDiffW, &csDayW = w.csDayW;
+  const auto& cL = w.cL;
   for (int c = 0; c < nc; c++)
     for (int d = 0; d < D; d++) {
       int n = 0, first = -1, last = -1;
@@ -232,6 +276,12 @@ std::string Solver::CheckInvariants() const {
       if (std::abs(fast - cost) > 1e-6) pr.add("classDayCost(", c, ", ", d, ") = ", fast, " want ", cost);
       total += cost;
     }
+}
+
+// The teacher-day costs the long way, each compared with teacherDayCost, added to total.
+void Solver::teacherDayCostsLongWay(InvariantCheck& w, double& total) const {
+  Problems& pr = w.pr;
+  const auto& tOccW = w.tOccW;
   for (int t = 0; t < nt; t++)
     for (int d = 0; d < D; d++) {
       int n = 0, first = -1, last = -1, avoided = 0;
@@ -257,6 +307,19 @@ std::string Solver::CheckInvariants() const {
       if (std::abs(fast - cost) > 1e-6) pr.add("teacherDayCost(", t, ", ", d, ") = ", fast, " want ", cost);
       total += cost;
     }
+}
+
+std::string Solver::CheckInvariants() const {
+  InvariantCheck w;
+  rebuildTables(w);
+  compareDayFigures(w);
+  compareSlotLists(w);
+  checkRules(w);
+  // The day costs the long way: every period, every list, every subject.
+  double total = kCostUnplacedHour * double(unplHours + lostHours);
+  classDayCostsLongWay(w, total);
+  teacherDayCostsLongWay(w, total);
+  Problems& pr = w.pr;
   if (std::abs(TotalCost() - total) > 1e-6 * std::max(1.0, std::abs(total)))
     pr.add("TotalCost ", TotalCost(), " want ", total);
   if (pr.n > 12) pr.out << "… and " << (pr.n - 12) << " more\n";

@@ -79,167 +79,183 @@ uint64_t SolverTableBytes(const Project& pr) {
 
 bool SolverTablesTooLarge(const Project& p) { return SolverTableBytes(p) > kSolverTableLimit; }
 
-SolverP NewSolver(const ProjectP& project) {
-  if (!project) throw std::invalid_argument("NewSolver: no project");
-  if (SolverTablesTooLarge(*project)) throw std::length_error(kSolverTooLargeText);
-  auto sp = std::make_shared<Solver>();
-  Solver& S = *sp;
-  const Project& pr = *project;
-  S.P = project;
-  S.D = clamp(pr.Days, 1, kWeekDays);
-  S.NP = clamp(pr.Periods, 1, kDayPeriods);
-  S.SL = S.D * S.NP;
-  const int D = S.D, NP = S.NP, SL = S.SL;
-  for (auto& c : pr.Classes) S.Cls.push_back(c);
-  for (auto& t : pr.Teachers) S.Tch.push_back(t);
-  for (auto& s : pr.Subjects) S.Sub.push_back(s);
-  for (auto& r : pr.Rooms) S.Rms.push_back(r);
-  S.nc = int(S.Cls.size());
-  S.nt = int(S.Tch.size());
-  S.ns = int(S.Sub.size());
-  S.nr = int(S.Rms.size());
-  const int nc = S.nc, nt = S.nt, ns = S.ns, nr = S.nr;
-  std::unordered_map<int32_t, int> cIdx, tIdx, sIdxOf, rIdx;
-  for (int i = 0; i < nc; i++)
-    if (S.Cls[i]) cIdx[S.Cls[i]->ID] = i;
-  for (int i = 0; i < nt; i++)
-    if (S.Tch[i]) tIdx[S.Tch[i]->ID] = i;
-  for (int i = 0; i < ns; i++)
-    if (S.Sub[i]) sIdxOf[S.Sub[i]->ID] = i;
-  for (int i = 0; i < nr; i++)
-    if (S.Rms[i]) rIdx[S.Rms[i]->ID] = i;
-  auto find = [](const std::unordered_map<int32_t, int>& m, int32_t id) {
-    auto it = m.find(id);
-    return it == m.end() ? -1 : it->second;
+// The steps of NewSolver, in the order it takes them.
+struct SolverSetup {
+  // The record indexes by ID.
+  struct Index {
+    std::unordered_map<int32_t, int> c, t, s, r;
+    static int find(const std::unordered_map<int32_t, int>& m, int32_t id) {
+      auto it = m.find(id);
+      return it == m.end() ? -1 : it->second;
+    }
   };
 
-  S.rng.seed(uint64_t(nowUnixNs()));
-  S.wWin = kCostWindow[clamp(pr.WinWeight, 0, 2)];
+  // The week's size and the records, in project order.
+  static void records(Solver& S, const Project& pr) {
+    S.D = clamp(pr.Days, 1, kWeekDays);
+    S.NP = clamp(pr.Periods, 1, kDayPeriods);
+    S.SL = S.D * S.NP;
+    for (auto& c : pr.Classes) S.Cls.push_back(c);
+    for (auto& t : pr.Teachers) S.Tch.push_back(t);
+    for (auto& s : pr.Subjects) S.Sub.push_back(s);
+    for (auto& r : pr.Rooms) S.Rms.push_back(r);
+    S.nc = int(S.Cls.size());
+    S.nt = int(S.Tch.size());
+    S.ns = int(S.Sub.size());
+    S.nr = int(S.Rms.size());
+  }
 
-  // Blocks. A load can hold at most one block per slot of its class or group, so no load
+  static Index index(const Solver& S) {
+    Index x;
+    for (int i = 0; i < S.nc; i++)
+      if (S.Cls[i]) x.c[S.Cls[i]->ID] = i;
+    for (int i = 0; i < S.nt; i++)
+      if (S.Tch[i]) x.t[S.Tch[i]->ID] = i;
+    for (int i = 0; i < S.ns; i++)
+      if (S.Sub[i]) x.s[S.Sub[i]->ID] = i;
+    for (int i = 0; i < S.nr; i++)
+      if (S.Rms[i]) x.r[S.Rms[i]->ID] = i;
+    return x;
+  }
+
+  // The blocks. A load can hold at most one block per slot of its class or group, so no load
   // gets more than SL blocks; the hours beyond stay unplaced.
-  for (auto& lp : pr.Loads) {
-    if (!lp) continue;
-    const Load& l = *lp;
-    int c = find(cIdx, l.Class), s = find(sIdxOf, l.Subject);
-    if (c < 0 || s < 0 || l.Hours <= 0) continue;
-    unit u;
-    u.loadID = l.ID;
-    u.c = c;
-    u.s = s;
-    u.t = find(tIdx, l.Teacher);
-    int32_t room = pr.EffRoom(l);
-    u.r = room ? find(rIdx, room) : -1;
-    if (l.Group > 0) {
-      u.g = clamp(l.Group, 1, 8);
-      u.gm = clamp(l.GroupsOf, 1, 8);
-    } else {
-      u.g = 0;
-      u.gm = 1;
+  static void blocks(Solver& S, const Project& pr, const Index& x) {
+    const int SL = S.SL;
+    for (auto& lp : pr.Loads) {
+      if (!lp) continue;
+      const Load& l = *lp;
+      int c = Index::find(x.c, l.Class), s = Index::find(x.s, l.Subject);
+      if (c < 0 || s < 0 || l.Hours <= 0) continue;
+      unit u;
+      u.loadID = l.ID;
+      u.c = c;
+      u.s = s;
+      u.t = Index::find(x.t, l.Teacher);
+      int32_t room = pr.EffRoom(l);
+      u.r = room ? Index::find(x.r, room) : -1;
+      if (l.Group > 0) {
+        u.g = clamp(l.Group, 1, 8);
+        u.gm = clamp(l.GroupsOf, 1, 8);
+      } else {
+        u.g = 0;
+        u.gm = 1;
+      }
+      u.diff = S.Sub[s] ? double(S.Sub[s]->Difficulty) : 0.0;
+      int64_t hours = l.Hours;
+      int64_t nd = std::min<int64_t>({std::max<int64_t>(l.Doubles, 0), hours / 2, SL});
+      int64_t n1 = std::min<int64_t>(hours - 2 * nd, SL - nd);
+      S.lostHours += hours - 2 * nd - n1;
+      u.ln = 2;
+      for (int64_t k = 0; k < nd; k++) S.U.push_back(u);
+      u.ln = 1;
+      for (int64_t k = 0; k < n1; k++) S.U.push_back(u);
     }
-    u.diff = S.Sub[s] ? double(S.Sub[s]->Difficulty) : 0.0;
-    int64_t hours = l.Hours;
-    int64_t nd = std::min<int64_t>({std::max<int64_t>(l.Doubles, 0), hours / 2, SL});
-    int64_t n1 = std::min<int64_t>(hours - 2 * nd, SL - nd);
-    S.lostHours += hours - 2 * nd - n1;
-    u.ln = 2;
-    for (int64_t k = 0; k < nd; k++) S.U.push_back(u);
-    u.ln = 1;
-    for (int64_t k = 0; k < n1; k++) S.U.push_back(u);
-  }
-  const int nu = int(S.U.size());
-
-  S.dayPer.resize(D);
-  for (int d = 0; d < D; d++) S.dayPer[d] = clamp(pr.PerDay(d), 1, NP);
-
-  S.cMax.resize(nc);
-  S.cStart.resize(nc);
-  S.cBusy.assign(size_t(nc) * SL, 0);
-  for (int c = 0; c < nc; c++) {
-    const Class* cl = S.Cls[c].get();
-    S.cMax[c] = clamp(cl ? cl->MaxPerDay : NP, 1, NP);
-    S.cStart[c] = clamp(cl ? cl->Start : 0, 0, NP - 1);
-    for (int d = 0; d < D; d++)
-      for (int p = 0; p < NP; p++)
-        S.cBusy[size_t(c) * SL + d * NP + p] =
-            (cl && flagAt(cl->Busy, BusyIdx(d, p))) || p >= S.dayPer[d];
   }
 
-  S.tMax.resize(nt);
-  S.tNoGap.assign(nt, 0);
-  S.tMeth.assign(nt, -1);
-  S.tBusy.assign(size_t(nt) * SL, 0);
-  S.tAvoid.assign(size_t(nt) * SL, 0);
-  S.tAvMask.assign(size_t(nt) * D, 0);
-  for (int t = 0; t < nt; t++) {
-    const Teacher* th = S.Tch[t].get();
-    S.tMax[t] = clamp(th ? th->MaxPerDay : NP, 1, NP);
-    if (!th) continue;
-    S.tNoGap[t] = th->NoGaps;
-    int m = (th->MethodDay >= 1 && th->MethodDay <= D) ? th->MethodDay - 1 : -1;
-    for (int d = 0; d < D; d++) {
-      for (int p = 0; p < NP; p++) {
-        size_t k = size_t(t) * SL + d * NP + p;
-        S.tBusy[k] = flagAt(th->Busy, BusyIdx(d, p)) || p >= S.dayPer[d] || d == m;
-        S.tAvoid[k] = th->AvoidAt(d, p) || (p == 0 && th->NoFirst);
-        if (S.tAvoid[k]) S.tAvMask[size_t(t) * D + d] |= uint16_t(1u << p);
+  // The days' lengths and every record's limits, closed slots and wishes.
+  static void limits(Solver& S, const Project& pr) {
+    const int D = S.D, NP = S.NP, SL = S.SL, nc = S.nc, nt = S.nt, ns = S.ns, nr = S.nr;
+    S.dayPer.resize(D);
+    for (int d = 0; d < D; d++) S.dayPer[d] = clamp(pr.PerDay(d), 1, NP);
+
+    S.cMax.resize(nc);
+    S.cStart.resize(nc);
+    S.cBusy.assign(size_t(nc) * SL, 0);
+    for (int c = 0; c < nc; c++) {
+      const Class* cl = S.Cls[c].get();
+      S.cMax[c] = clamp(cl ? cl->MaxPerDay : NP, 1, NP);
+      S.cStart[c] = clamp(cl ? cl->Start : 0, 0, NP - 1);
+      for (int d = 0; d < D; d++)
+        for (int p = 0; p < NP; p++)
+          S.cBusy[size_t(c) * SL + d * NP + p] =
+              (cl && flagAt(cl->Busy, BusyIdx(d, p))) || p >= S.dayPer[d];
+    }
+
+    S.tMax.resize(nt);
+    S.tNoGap.assign(nt, 0);
+    S.tMeth.assign(nt, -1);
+    S.tBusy.assign(size_t(nt) * SL, 0);
+    S.tAvoid.assign(size_t(nt) * SL, 0);
+    S.tAvMask.assign(size_t(nt) * D, 0);
+    for (int t = 0; t < nt; t++) {
+      const Teacher* th = S.Tch[t].get();
+      S.tMax[t] = clamp(th ? th->MaxPerDay : NP, 1, NP);
+      if (!th) continue;
+      S.tNoGap[t] = th->NoGaps;
+      int m = (th->MethodDay >= 1 && th->MethodDay <= D) ? th->MethodDay - 1 : -1;
+      for (int d = 0; d < D; d++) {
+        for (int p = 0; p < NP; p++) {
+          size_t k = size_t(t) * SL + d * NP + p;
+          S.tBusy[k] = flagAt(th->Busy, BusyIdx(d, p)) || p >= S.dayPer[d] || d == m;
+          S.tAvoid[k] = th->AvoidAt(d, p) || (p == 0 && th->NoFirst);
+          if (S.tAvoid[k]) S.tAvMask[size_t(t) * D + d] |= uint16_t(1u << p);
+        }
       }
     }
+    for (int t = 0; t < nt; t++)
+      if (S.Tch[t] && S.Tch[t]->MethodDay == -1) S.tMeth[t] = S.pickMethodDay(t);
+
+    S.sMax.resize(ns);
+    for (int s = 0; s < ns; s++) S.sMax[s] = S.Sub[s] ? std::max(S.Sub[s]->MaxPerDay, 1) : 1;
+    S.rCap.resize(nr);
+    for (int r = 0; r < nr; r++) S.rCap[r] = S.Rms[r] ? clamp(S.Rms[r]->Capacity, 1, 65535) : 1;
   }
-  for (int t = 0; t < nt; t++)
-    if (S.Tch[t] && S.Tch[t]->MethodDay == -1) S.tMeth[t] = S.pickMethodDay(t);
 
-  S.sMax.resize(ns);
-  for (int s = 0; s < ns; s++) S.sMax[s] = S.Sub[s] ? std::max(S.Sub[s]->MaxPerDay, 1) : 1;
-  S.rCap.resize(nr);
-  for (int r = 0; r < nr; r++) S.rCap[r] = S.Rms[r] ? clamp(S.Rms[r]->Capacity, 1, 65535) : 1;
-
-  // Class figures.
-  std::vector<double> diffSum(nc, 0.0), cnt(nc, 0.0);
-  S.csHours.assign(size_t(nc) * ns, 0.0);
-  S.clsSubj.assign(nc, {});
-  std::vector<uint8_t> seenSubj(size_t(nc) * ns, 0);
-  for (const unit& u : S.U) {
-    diffSum[u.c] += u.diff * u.ln / u.gm;
-    cnt[u.c] += double(u.ln) / u.gm;
-    S.csHours[size_t(u.c) * ns + u.s] += double(u.ln) / u.gm;
-    if (!seenSubj[size_t(u.c) * ns + u.s]) {
-      seenSubj[size_t(u.c) * ns + u.s] = 1;
-      S.clsSubj[u.c].push_back(u.s);
+  // The class figures: the hours of each subject, the subjects, the day targets.
+  static void classFigures(Solver& S) {
+    const int D = S.D, nc = S.nc, ns = S.ns;
+    std::vector<double> diffSum(nc, 0.0), cnt(nc, 0.0);
+    S.csHours.assign(size_t(nc) * ns, 0.0);
+    S.clsSubj.assign(nc, {});
+    std::vector<uint8_t> seenSubj(size_t(nc) * ns, 0);
+    for (const unit& u : S.U) {
+      diffSum[u.c] += u.diff * u.ln / u.gm;
+      cnt[u.c] += double(u.ln) / u.gm;
+      S.csHours[size_t(u.c) * ns + u.s] += double(u.ln) / u.gm;
+      if (!seenSubj[size_t(u.c) * ns + u.s]) {
+        seenSubj[size_t(u.c) * ns + u.s] = 1;
+        S.clsSubj[u.c].push_back(u.s);
+      }
+    }
+    double W = 0;
+    for (int d = 0; d < D; d++) W += kDayWeight[d];
+    S.cTarget.assign(size_t(nc) * D, 0.0);
+    S.cAvgCnt.assign(nc, 0.0);
+    for (int c = 0; c < nc; c++) {
+      for (int d = 0; d < D; d++) S.cTarget[size_t(c) * D + d] = diffSum[c] / W * kDayWeight[d];
+      S.cAvgCnt[c] = cnt[c] / D;
     }
   }
-  double W = 0;
-  for (int d = 0; d < D; d++) W += kDayWeight[d];
-  S.cTarget.assign(size_t(nc) * D, 0.0);
-  S.cAvgCnt.assign(nc, 0.0);
-  for (int c = 0; c < nc; c++) {
-    for (int d = 0; d < D; d++) S.cTarget[size_t(c) * D + d] = diffSum[c] / W * kDayWeight[d];
-    S.cAvgCnt[c] = cnt[c] / D;
-  }
 
-  // Subject positions inside each class, for the day masks.
-  S.cWide.assign(nc, 0);
-  S.cLight.assign(nc, 0);
-  std::vector<int> localOf(size_t(nc) * ns, 255);
-  for (int c = 0; c < nc; c++) {
-    const auto& subj = S.clsSubj[c];
-    S.cWide[c] = subj.size() > 64;
-    for (size_t k = 0; k < subj.size() && k < 64; k++) {
-      localOf[size_t(c) * ns + subj[k]] = int(k);
-      if (S.csHours[size_t(c) * ns + subj[k]] <= double(D / 2)) S.cLight[c] |= uint64_t(1) << k;
+  // The subject positions inside each class, for the day masks, and the blocks' weights.
+  static void subjectPositions(Solver& S) {
+    const int D = S.D, nc = S.nc, ns = S.ns, nu = int(S.U.size());
+    S.cWide.assign(nc, 0);
+    S.cLight.assign(nc, 0);
+    std::vector<int> localOf(size_t(nc) * ns, 255);
+    for (int c = 0; c < nc; c++) {
+      const auto& subj = S.clsSubj[c];
+      S.cWide[c] = subj.size() > 64;
+      for (size_t k = 0; k < subj.size() && k < 64; k++) {
+        localOf[size_t(c) * ns + subj[k]] = int(k);
+        if (S.csHours[size_t(c) * ns + subj[k]] <= double(D / 2)) S.cLight[c] |= uint64_t(1) << k;
+      }
+    }
+    S.uLocal.resize(nu);
+    S.uDiff840.resize(nu);
+    for (int i = 0; i < nu; i++) {
+      const unit& u = S.U[i];
+      S.uLocal[i] = S.cWide[u.c] ? 255 : uint8_t(localOf[size_t(u.c) * ns + u.s]);
+      int64_t d840 = S.Sub[u.s] ? int64_t(S.Sub[u.s]->Difficulty) * 840 : 0;
+      S.uDiff840[i] = int64_t(u.ln) * (d840 / u.gm);
     }
   }
-  S.uLocal.resize(nu);
-  S.uDiff840.resize(nu);
-  for (int i = 0; i < nu; i++) {
-    const unit& u = S.U[i];
-    S.uLocal[i] = S.cWide[u.c] ? 255 : uint8_t(localOf[size_t(u.c) * ns + u.s]);
-    int64_t d840 = S.Sub[u.s] ? int64_t(S.Sub[u.s]->Difficulty) * 840 : 0;
-    S.uDiff840[i] = int64_t(u.ln) * (d840 / u.gm);
-  }
 
-  S.tAvg.assign(nt, 0.0);
-  {
+  // Each teacher's average hours over the days he can teach.
+  static void teacherAverages(Solver& S) {
+    const int D = S.D, NP = S.NP, SL = S.SL, nt = S.nt;
+    S.tAvg.assign(nt, 0.0);
     std::vector<int64_t> th(nt, 0);
     for (const unit& u : S.U)
       if (u.t >= 0) th[u.t] += u.ln;
@@ -254,78 +270,104 @@ SolverP NewSolver(const ProjectP& project) {
     }
   }
 
-  // Tables.
-  S.tOcc.assign(size_t(nt) * SL, 0);
-  S.cAll.assign(size_t(nc) * SL, 0);
-  S.cWhole.assign(size_t(nc) * SL, 0);
-  S.rOcc.assign(size_t(nr) * SL, 0);
-  S.cG.assign(size_t(nc) * SL * 9, 0);
-  S.cDay.assign(size_t(nc) * D, 0);
-  S.tDay.assign(size_t(nt) * D, 0);
-  S.cDiff840.assign(size_t(nc) * D, 0);
-  S.sCnt.assign(size_t(nc) * 9 * ns * D, 0);
-  S.csDay.assign(size_t(nc) * ns * D, 0);
-  S.cMask.assign(size_t(nc) * D, 0);
-  S.cWMask.assign(size_t(nc) * D, 0);
-  S.tMask.assign(size_t(nt) * D, 0);
-  S.cSubMask.assign(size_t(nc) * D, 0);
-  S.cSplit.assign(size_t(nc) * SL, 0);
-  S.cSplitSum.assign(size_t(nc) * D, 0);
-  S.cRepSum.assign(size_t(nc) * D, 0);
-  S.cPairOff.assign(size_t(nc) + 1, 0);
-  for (int c = 0; c < nc; c++) S.cPairOff[c + 1] = S.cPairOff[c] + int32_t(S.clsSubj[c].size());
-  S.csStart.assign(size_t(S.cPairOff[nc]) * D, Solver::SubjDay{});
-  S.uPair.resize(nu);
-  {
-    std::vector<int32_t> pos(size_t(nc) * ns, 0);
-    for (int c = 0; c < nc; c++)
-      for (size_t k = 0; k < S.clsSubj[c].size(); k++) pos[size_t(c) * ns + S.clsSubj[c][k]] = int32_t(k);
-    for (int i = 0; i < nu; i++) {
-      const unit& u = S.U[i];
-      S.uPair[i] = S.cPairOff[u.c] + pos[size_t(u.c) * ns + u.s];
-    }
-  }
-  {
-    // A class slot holds at most one block per group (8) or one whole-class block, a
-    // teacher slot one block, a room slot at most its capacity.
-    std::vector<uint32_t> cb(nc, 0), tb(nt, 0), rb(nr, 0);
-    for (const unit& u : S.U) {
-      cb[u.c]++;
-      if (u.t >= 0) tb[u.t]++;
-      if (u.r >= 0) rb[u.r]++;
-    }
-    for (auto& v : cb) v = std::min<uint32_t>(v, 8);
-    for (auto& v : tb) v = std::min<uint32_t>(v, 1);
-    for (int r = 0; r < nr; r++) rb[r] = std::min<uint32_t>(rb[r], uint32_t(S.rCap[r]));
-    S.cSlot.init(SL, cb);
-    S.tSlot.init(SL, tb);
-    S.rSlot.init(SL, rb);
-  }
-  S.unplHours = 0;
-  for (const unit& u : S.U) S.unplHours += u.ln;
-
-  // Stored lessons.
-  std::unordered_map<int32_t, std::vector<int>> byLoad;
-  for (int i = 0; i < nu; i++) byLoad[S.U[i].loadID].push_back(i);
-  std::vector<uint8_t> claimed(nu, 0);
-  for (auto& lp : pr.Lessons) {
-    if (!lp) continue;
-    auto it = byLoad.find(lp->Load);
-    if (it == byLoad.end()) continue;
-    int b = -1;
-    for (int i : it->second) {
-      if (!claimed[i] && S.U[i].ln == lp->Len) {
-        b = i;
-        break;
+  // The empty placement tables, all hours unplaced.
+  static void tables(Solver& S) {
+    const int D = S.D, SL = S.SL, nc = S.nc, nt = S.nt, ns = S.ns, nr = S.nr, nu = int(S.U.size());
+    S.tOcc.assign(size_t(nt) * SL, 0);
+    S.cAll.assign(size_t(nc) * SL, 0);
+    S.cWhole.assign(size_t(nc) * SL, 0);
+    S.rOcc.assign(size_t(nr) * SL, 0);
+    S.cG.assign(size_t(nc) * SL * 9, 0);
+    S.cDay.assign(size_t(nc) * D, 0);
+    S.tDay.assign(size_t(nt) * D, 0);
+    S.cDiff840.assign(size_t(nc) * D, 0);
+    S.sCnt.assign(size_t(nc) * 9 * ns * D, 0);
+    S.csDay.assign(size_t(nc) * ns * D, 0);
+    S.cMask.assign(size_t(nc) * D, 0);
+    S.cWMask.assign(size_t(nc) * D, 0);
+    S.tMask.assign(size_t(nt) * D, 0);
+    S.cSubMask.assign(size_t(nc) * D, 0);
+    S.cSplit.assign(size_t(nc) * SL, 0);
+    S.cSplitSum.assign(size_t(nc) * D, 0);
+    S.cRepSum.assign(size_t(nc) * D, 0);
+    S.cPairOff.assign(size_t(nc) + 1, 0);
+    for (int c = 0; c < nc; c++) S.cPairOff[c + 1] = S.cPairOff[c] + int32_t(S.clsSubj[c].size());
+    S.csStart.assign(size_t(S.cPairOff[nc]) * D, Solver::SubjDay{});
+    S.uPair.resize(nu);
+    {
+      std::vector<int32_t> pos(size_t(nc) * ns, 0);
+      for (int c = 0; c < nc; c++)
+        for (size_t k = 0; k < S.clsSubj[c].size(); k++) pos[size_t(c) * ns + S.clsSubj[c][k]] = int32_t(k);
+      for (int i = 0; i < nu; i++) {
+        const unit& u = S.U[i];
+        S.uPair[i] = S.cPairOff[u.c] + pos[size_t(u.c) * ns + u.s];
       }
     }
-    if (b < 0) continue;
-    claimed[b] = 1;
-    if (S.canPlace(b, lp->Day, lp->Per)) {
-      S.place(b, lp->Day, lp->Per);
-      S.U[b].pin = lp->Pinned;
+    {
+      // A class slot holds at most one block per group (8) or one whole-class block, a
+      // teacher slot one block, a room slot at most its capacity.
+      std::vector<uint32_t> cb(nc, 0), tb(nt, 0), rb(nr, 0);
+      for (const unit& u : S.U) {
+        cb[u.c]++;
+        if (u.t >= 0) tb[u.t]++;
+        if (u.r >= 0) rb[u.r]++;
+      }
+      for (auto& v : cb) v = std::min<uint32_t>(v, 8);
+      for (auto& v : tb) v = std::min<uint32_t>(v, 1);
+      for (int r = 0; r < nr; r++) rb[r] = std::min<uint32_t>(rb[r], uint32_t(S.rCap[r]));
+      S.cSlot.init(SL, cb);
+      S.tSlot.init(SL, tb);
+      S.rSlot.init(SL, rb);
+    }
+    S.unplHours = 0;
+    for (const unit& u : S.U) S.unplHours += u.ln;
+  }
+
+  // The stored lessons put back, each on a block of its load and length, where it still fits.
+  static void storedLessons(Solver& S, const Project& pr) {
+    const int nu = int(S.U.size());
+    std::unordered_map<int32_t, std::vector<int>> byLoad;
+    for (int i = 0; i < nu; i++) byLoad[S.U[i].loadID].push_back(i);
+    std::vector<uint8_t> claimed(nu, 0);
+    for (auto& lp : pr.Lessons) {
+      if (!lp) continue;
+      auto it = byLoad.find(lp->Load);
+      if (it == byLoad.end()) continue;
+      int b = -1;
+      for (int i : it->second) {
+        if (!claimed[i] && S.U[i].ln == lp->Len) {
+          b = i;
+          break;
+        }
+      }
+      if (b < 0) continue;
+      claimed[b] = 1;
+      if (S.canPlace(b, lp->Day, lp->Per)) {
+        S.place(b, lp->Day, lp->Per);
+        S.U[b].pin = lp->Pinned;
+      }
     }
   }
+};
+
+SolverP NewSolver(const ProjectP& project) {
+  if (!project) throw std::invalid_argument("NewSolver: no project");
+  if (SolverTablesTooLarge(*project)) throw std::length_error(kSolverTooLargeText);
+  auto sp = std::make_shared<Solver>();
+  Solver& S = *sp;
+  const Project& pr = *project;
+  S.P = project;
+  SolverSetup::records(S, pr);
+  const SolverSetup::Index x = SolverSetup::index(S);
+  S.rng.seed(uint64_t(nowUnixNs()));
+  S.wWin = kCostWindow[clamp(pr.WinWeight, 0, 2)];
+  SolverSetup::blocks(S, pr, x);
+  SolverSetup::limits(S, pr);
+  SolverSetup::classFigures(S);
+  SolverSetup::subjectPositions(S);
+  SolverSetup::teacherAverages(S);
+  SolverSetup::tables(S);
+  SolverSetup::storedLessons(S, pr);
   return sp;
 }
 

@@ -297,6 +297,15 @@ struct Solver {
 
  private:
   friend SolverP NewSolver(const ProjectP& project);
+  friend struct SolverSetup;
+  // The invariant checker's steps.
+  struct InvariantCheck;
+  void rebuildTables(InvariantCheck& w) const;
+  void compareDayFigures(InvariantCheck& w) const;
+  void compareSlotLists(InvariantCheck& w) const;
+  void checkRules(InvariantCheck& w) const;
+  void classDayCostsLongWay(InvariantCheck& w, double& total) const;
+  void teacherDayCostsLongWay(InvariantCheck& w, double& total) const;
   // conflicts with a cap on the blockers (stops once more than max are found) and the
   // pinned block that stood in the way.
   bool conflictsEx(int i, int d, int p, std::vector<int32_t>& buf, size_t max, int* pinned) const;
