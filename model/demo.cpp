@@ -133,45 +133,45 @@ constexpr PlanLine kPlan[] = {
 // Technology in grades 5 to 7 comes with one double period.
 int32_t planDoubles(Subj s, int grade) { return s == sTrud && grade <= 7 ? 1 : 0; }
 
-}  // namespace
-
-ProjectP DemoProject() {
-  ProjectP p = NewProject();
-  p->School = "МБОУ «Демо-школа № 1»";
-
+// The subjects, and the gym the physical-education lessons go to.
+std::array<int32_t, std::size(kSubjects)> addSubjects(Project& p) {
   std::array<int32_t, std::size(kSubjects)> subj{};
   for (size_t i = 0; i < std::size(kSubjects); i++) {
     auto s = std::make_shared<Subject>();
-    s->ID = p->NewID();
+    s->ID = p.NewID();
     s->Name = kSubjects[i].name;
     s->Short = kSubjects[i].shortName;
     s->Difficulty = kSubjects[i].difficulty;
     s->MaxPerDay = kSubjects[i].maxPerDay;
     s->Color = static_cast<int32_t>(i % 12);
     subj[i] = s->ID;
-    p->Subjects.push_back(s);
+    p.Subjects.push_back(s);
   }
   auto gym = std::make_shared<Room>();
-  gym->ID = p->NewID();
+  gym->ID = p.NewID();
   gym->Name = "Спортзал";
   gym->Capacity = 2;
-  p->Rooms.push_back(gym);
-  p->Subject(subj[sPE])->Room = gym->ID;
+  p.Rooms.push_back(gym);
+  p.Subject(subj[sPE])->Room = gym->ID;
+  return subj;
+}
 
+// The teachers, each followed by his or her own room, then their closed days.
+std::array<TeacherP, kTeachers> addTeachers(Project& p) {
   std::array<TeacherP, kTeachers> teacher{};
   for (const TeacherRow& row : kTeacherRows) {
     auto t = std::make_shared<Teacher>();
-    t->ID = p->NewID();
+    t->ID = p.NewID();
     t->Name = row.name;
     t->Short = ShortName(t->Name);
     t->MaxPerDay = 7;
-    p->Teachers.push_back(t);
+    p.Teachers.push_back(t);
     if (row.room) {
       auto r = std::make_shared<Room>();
-      r->ID = p->NewID();
+      r->ID = p.NewID();
       r->Name = row.room;
       r->Capacity = 1;
-      p->Rooms.push_back(r);
+      p.Rooms.push_back(r);
       t->Room = r->ID;
     }
     teacher[row.key] = t;
@@ -184,20 +184,29 @@ ProjectP DemoProject() {
       for (int per = 0; per < kDayPeriods; per++) busy[BusyIdx(d, per)] = true;
     }
   }
+  return teacher;
+}
 
+std::array<int32_t, std::size(kClasses)> addClasses(Project& p) {
   std::array<int32_t, std::size(kClasses)> cls{};
   for (size_t i = 0; i < std::size(kClasses); i++) {
     auto c = std::make_shared<Class>();
-    c->ID = p->NewID();
+    c->ID = p.NewID();
     c->Name = kClasses[i].name;
     c->MaxPerDay = kClasses[i].maxPerDay;
     cls[i] = c->ID;
-    p->Classes.push_back(c);
+    p.Classes.push_back(c);
   }
+  return cls;
+}
 
+// Each class's load: English in two groups, physical education (or its replacement in the
+// senior grades), then the lines of the plan.
+void addLoads(Project& p, const std::array<int32_t, std::size(kSubjects)>& subj,
+              const std::array<TeacherP, kTeachers>& teacher, const std::array<int32_t, std::size(kClasses)>& cls) {
   auto addLoad = [&](int32_t classID, Subj s, Key t, int32_t hours, int32_t doubles, int32_t group) {
     auto l = std::make_shared<Load>();
-    l->ID = p->NewID();
+    l->ID = p.NewID();
     l->Class = classID;
     l->Subject = subj[s];
     l->Teacher = teacher[t]->ID;
@@ -205,7 +214,7 @@ ProjectP DemoProject() {
     l->Doubles = doubles;
     l->Group = group;
     l->GroupsOf = group > 0 ? 2 : 0;
-    p->Loads.push_back(l);
+    p.Loads.push_back(l);
   };
   for (size_t i = 0; i < std::size(kClasses); i++) {
     const ClassRow& c = kClasses[i];
@@ -230,10 +239,19 @@ ProjectP DemoProject() {
       addLoad(cls[i], line.subject, t, hours, planDoubles(line.subject, c.grade), 0);
     }
   }
+}
 
+}  // namespace
+
+ProjectP DemoProject() {
+  ProjectP p = NewProject();
+  p->School = "МБОУ «Демо-школа № 1»";
+  const auto subj = addSubjects(*p);
+  const auto teacher = addTeachers(*p);
+  const auto cls = addClasses(*p);
+  addLoads(*p, subj, teacher, cls);
   for (const TeacherRow& row : kTeacherRows)
     if (row.rate != 18) teacher[row.key]->Rate = row.rate;
-
   p->Normalize();
   return p;
 }
