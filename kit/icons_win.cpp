@@ -72,12 +72,6 @@ struct GdipSink : IconSink {
 
 }  // namespace
 
-void drawIconG(GpGraphics* g, int icon, float x, float y, float size, uint32_t color) {
-  if (!g || icon == 0 || size <= 0) return;
-  GdipSink sink(g, color, std::max(1.3f, size / 12));
-  if (sink.ok()) playIcon(icon, x, y, size / 24, sink);
-}
-
 void drawIcon(HDC hdc, int icon, int x, int y, int size, uint32_t color) {
   if (icon == 0 || size <= 0) return;
   withG(hdc, [&](GpGraphics* g) {

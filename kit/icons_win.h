@@ -8,8 +8,6 @@ namespace kel {
 // Icon number `icon` scaled to size × size pixels with its top-left corner at (x, y), in one
 // color. Nothing for icon 0 or size <= 0 (or numbers outside the catalogue).
 void drawIcon(HDC hdc, int icon, int x, int y, int size, uint32_t color);
-// The same on an existing graphics object.
-void drawIconG(GpGraphics* g, int icon, float x, float y, float size, uint32_t color);
 
 // The header logo: a white rounded tile with the calendar icon.
 void drawLogo(HDC hdc, int x, int y, int size, uint32_t color);

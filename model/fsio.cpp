@@ -188,18 +188,6 @@ Error writeFileAtomic(const std::string& path, std::string_view data) {
 
 Error writeFile(const std::string& path, std::string_view data) { return writeWhole(path, data, false, path); }
 
-Error appendFile(const std::string& path, std::string_view data) {
-  FILE* f = openFile(path, KEL_MODE("ab"));
-  if (!f) return errnoText("open", path, errno);
-  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  int e = errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    e = errno;
-  }
-  return ok ? Error() : errnoText("write", path, e);
-}
-
 bool fileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(fsPath(path), ec);

@@ -33,7 +33,6 @@ std::string tempPathFor(const std::string& path);
 Error writeFileAtomic(const std::string& path, std::string_view data);
 // Creates or truncates path and writes data (no temporary file).
 Error writeFile(const std::string& path, std::string_view data);
-Error appendFile(const std::string& path, std::string_view data);
 
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);

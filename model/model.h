@@ -39,7 +39,6 @@ class List {
     v_.clear();
     null_ = true;
   }
-  void markNotNull() { null_ = false; }
 
   size_t size() const { return v_.size(); }
   bool empty() const { return v_.empty(); }

@@ -86,8 +86,6 @@ int TimetableView::lessonsOn(int t, int64_t d) const {
   return m;
 }
 
-bool TimetableView::hasPlaced() const { return s_ && s_->Stats().Placed > 0; }
-
 // ---- the logic ---------------------------------------------------------------------------
 
 SubstCore::SubstCore() : dateStr(formatDate(today())) {

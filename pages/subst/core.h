@@ -53,8 +53,6 @@ class TimetableView {
   bool teaches(int t, int64_t d, int64_t p) const;
   // Periods of day d holding a lesson of teacher t (a double lesson counts twice).
   int lessonsOn(int t, int64_t d) const;
-  // The solver has placed hours.
-  bool hasPlaced() const;
 
  private:
   SolverP s_;
