@@ -57,14 +57,14 @@ void AppCore::setStatus(const std::string& text, bool error) {
 void AppCore::invalidateHeader() {
   int w = 0, h = 0;
   sysClientSize(w, h);
-  sysInvalidateRect({0, 0, w, headH(sysDpi())});
+  sysInvalidateRect({0, 0, w, HeadH(sysDpi())});
 }
 
 Area AppCore::topBand() {
   int w = 0, h = 0;
   sysClientSize(w, h);
   int dpi = sysDpi();
-  return {0, 0, w, headH(dpi) + tabH(dpi) + segH(dpi)};
+  return {0, 0, w, HeadH(dpi) + TabH(dpi) + SegH(dpi)};
 }
 
 void AppCore::changed() {

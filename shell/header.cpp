@@ -36,7 +36,7 @@ std::vector<int> calcTabs(const std::vector<int>& captionWidths, int dpi) {
 }
 
 int tabHit(const std::vector<int>& tabX, int x, int y, int dpi) {
-  if (y < headH(dpi) || y >= headH(dpi) + tabH(dpi)) return -1;
+  if (y < HeadH(dpi) || y >= HeadH(dpi) + TabH(dpi)) return -1;
   for (size_t i = 0; i + 1 < tabX.size(); i++)
     if (tabX[i] <= x && x < tabX[i + 1]) return static_cast<int>(i);
   return -1;
@@ -49,10 +49,10 @@ bool tabActive(int tab, int cur) { return cur == tabPages.at(tab) || (tab == 1 &
 TabParts tabParts(const std::vector<int>& tabX, int tab, int dpi) {
   int left = tabX.at(tab), w = tabX.at(tab + 1) - left;
   TabParts t;
-  t.hover = {left, headH(dpi), w, tabH(dpi) - 1};
+  t.hover = {left, HeadH(dpi), w, TabH(dpi) - 1};
   t.iconX = left + S(15, dpi);
-  t.caption = {left + S(15, dpi) + S(8, dpi) + S(16, dpi), headH(dpi), w - S(15, dpi) - S(24, dpi), tabH(dpi)};
-  t.underline = {left + S(6, dpi), headH(dpi) + tabH(dpi) - S(3, dpi), w - S(12, dpi), S(3, dpi)};
+  t.caption = {left + S(15, dpi) + S(8, dpi) + S(16, dpi), HeadH(dpi), w - S(15, dpi) - S(24, dpi), TabH(dpi)};
+  t.underline = {left + S(6, dpi), HeadH(dpi) + TabH(dpi) - S(3, dpi), w - S(12, dpi), S(3, dpi)};
   return t;
 }
 
@@ -75,13 +75,13 @@ std::vector<Area> segLayout(int x, int y, int h, const std::vector<std::string>&
 std::vector<Area> segRects(const std::array<int64_t, 4>& counts, const Measure& bold, int dpi) {
   std::vector<std::string> labels(schoolSegNames.begin(), schoolSegNames.end()), badges;
   for (int64_t c : counts) badges.push_back(itoa(c));
-  int top = headH(dpi) + tabH(dpi) + (segH(dpi) - S(34, dpi)) / 2;
+  int top = HeadH(dpi) + TabH(dpi) + (SegH(dpi) - S(34, dpi)) / 2;
   return segLayout(S(16, dpi), top, S(34, dpi), labels, badges, bold, dpi);
 }
 
 int segHit(const std::vector<Area>& rects, int cur, int x, int y, int dpi) {
-  int b = headH(dpi) + tabH(dpi);
-  if (!isSchool(cur) || y < b || y >= b + segH(dpi)) return -1;
+  int b = HeadH(dpi) + TabH(dpi);
+  if (!isSchool(cur) || y < b || y >= b + SegH(dpi)) return -1;
   for (size_t j = 0; j < rects.size(); j++)
     if (rects[j].contains(x, y)) return static_cast<int>(j);
   return -1;
@@ -110,7 +110,7 @@ SegHint segHint(const std::vector<Area>& rects, int cur, int width, int dpi) {
   h.text = cur == pageTeachers
                ? "В карточке учителя — занятость и пожелания: методический день, без окон, не больше N уроков"
                : "Щёлкните строку слева — справа откроется карточка для правки";
-  h.box = {start, headH(dpi) + tabH(dpi), width - S(16, dpi) - start, segH(dpi)};
+  h.box = {start, HeadH(dpi) + TabH(dpi), width - S(16, dpi) - start, SegH(dpi)};
   return h;
 }
 
@@ -118,14 +118,14 @@ SegHint segHint(const std::vector<Area>& rects, int cur, int width, int dpi) {
 
 std::array<Area, 2> headBtns(int clientW, const Measure& ui, int dpi) {
   int w0 = ui(headBtnNames[0]) + S(49, dpi), w1 = ui(headBtnNames[1]) + S(49, dpi);
-  int y = (headH(dpi) - S(32, dpi)) / 2;
+  int y = (HeadH(dpi) - S(32, dpi)) / 2;
   int x1 = clientW - S(14, dpi) - w1;
   int x0 = x1 - S(8, dpi) - w0;
   return {Area{x0, y, w0, S(32, dpi)}, Area{x1, y, w1, S(32, dpi)}};
 }
 
 int headBtnHit(const std::array<Area, 2>& btns, bool solving, int x, int y, int dpi) {
-  if (solving || y >= headH(dpi)) return -1;
+  if (solving || y >= HeadH(dpi)) return -1;
   for (int i = 0; i < 2; i++)
     if (btns[i].contains(x, y)) return i;
   return -1;
@@ -134,13 +134,13 @@ int headBtnHit(const std::array<Area, 2>& btns, bool solving, int x, int y, int 
 HeaderBoxes headerBoxes(int titleH, int smallH, int headingH, int uiH, int btn0X, int dpi) {
   HeaderBoxes b;
   int logo = S(42, dpi);
-  b.logo = {S(14, dpi), (headH(dpi) - logo) / 2, logo, logo};
+  b.logo = {S(14, dpi), (HeadH(dpi) - logo) / 2, logo, logo};
   int x = S(42, dpi) + S(14, dpi) + S(10, dpi);
-  int t = (headH(dpi) - titleH - smallH) / 2;
+  int t = (HeadH(dpi) - titleH - smallH) / 2;
   b.name = {x, t, S(180, dpi), titleH};
   b.sub = {x + S(2, dpi), t + titleH - S(2, dpi), S(180, dpi), smallH + S(2, dpi)};
   int left = S(250, dpi), w = btn0X - S(16, dpi) - left;
-  int t2 = (headH(dpi) - headingH - uiH - S(2, dpi)) / 2;
+  int t2 = (HeadH(dpi) - headingH - uiH - S(2, dpi)) / 2;
   b.school = {left, t2, w, headingH + S(2, dpi)};
   b.status = {left, t2 + headingH + S(2, dpi), w, uiH + S(2, dpi)};
   return b;

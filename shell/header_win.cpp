@@ -40,8 +40,8 @@ void paintSegs(HDC hdc, const std::vector<Area>& rects, const std::vector<std::s
 }
 
 void App::paintSeg(HDC hdc, int w) {
-  int top = headH(dpi) + tabH(dpi);
-  fillRect(hdc, 0, top, w, segH(dpi), colPageBg);
+  int top = HeadH(dpi) + TabH(dpi);
+  fillRect(hdc, 0, top, w, SegH(dpi), colPageBg);
   std::vector<Area> rects = schoolSegs();
   std::vector<std::string> labels(schoolSegNames.begin(), schoolSegNames.end());
   std::vector<std::string> badges = {itoa(int64_t(proj->Classes.size())), itoa(int64_t(proj->Teachers.size())),
@@ -54,7 +54,7 @@ void App::paintSeg(HDC hdc, int w) {
 }
 
 void App::paintHeader(HDC hdc, int w) {
-  int hh = headH(dpi);
+  int hh = HeadH(dpi);
   gradRound(hdc, 0, 0, w, hh, 0, colAccent, colAccent2);
   if (themeIndex == themeNewYear) nyPaintDecoration(hdc, w);
 
@@ -85,7 +85,7 @@ void App::paintHeader(HDC hdc, int w) {
 }
 
 void App::paintTabs(HDC hdc, int w) {
-  int hh = headH(dpi), th = tabH(dpi);
+  int hh = HeadH(dpi), th = TabH(dpi);
   fillRect(hdc, 0, hh, w, th, colCardBg);
   fillRect(hdc, 0, hh + th - 1, w, 1, colLine);
   for (int i = 0; i < kTabCount && i + 1 < int(tabX.size()); i++) {
@@ -100,7 +100,7 @@ void App::paintTabs(HDC hdc, int w) {
 }
 
 void App::paint(HDC hdc, int w, int h) {
-  int top = headH(dpi) + tabH(dpi);
+  int top = HeadH(dpi) + TabH(dpi);
   fillRect(hdc, 0, top, w, h - top, colPageBg);
   paintHeader(hdc, w);
   paintTabs(hdc, w);

@@ -26,8 +26,8 @@ MinSize minTrackSize(int screenW, int screenH, int dpi) {
 }
 
 Area contentRect(int clientW, int clientH, int cur, int dpi) {
-  int y = headH(dpi) + tabH(dpi);
-  if (isSchool(cur)) y += segH(dpi);
+  int y = HeadH(dpi) + TabH(dpi);
+  if (isSchool(cur)) y += SegH(dpi);
   return {0, y, clientW, clientH - y};
 }
 

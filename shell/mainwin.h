@@ -26,9 +26,9 @@ constexpr int kPageCount = 10;
 constexpr bool isSchool(int page) { return page >= pageClasses && page <= pageRooms; }
 
 // The bands at the top of the client area.
-constexpr int headH(int dpi) { return scaled(66, dpi); }
-constexpr int tabH(int dpi) { return scaled(40, dpi); }
-constexpr int segH(int dpi) { return scaled(54, dpi); }
+constexpr int HeadH(int dpi) { return scaled(66, dpi); }
+constexpr int TabH(int dpi) { return scaled(40, dpi); }
+constexpr int SegH(int dpi) { return scaled(54, dpi); }
 
 // The main window at start-up: 95 % of the screen width (at most S(1280)), 90 % of its height
 // (at most S(800)), maximised when that is smaller than S(1200) × S(720); then raised to the

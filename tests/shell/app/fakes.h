@@ -95,7 +95,7 @@ class TestApp : public AppCore {
   void sysKillTimer(int id) override { timers.erase(id); }
   void sysInvalidate() override { log.push_back("invalidate"); }
   void sysInvalidateRect(const Area& r) override {
-    if (r.h == headH(dpi)) headerRepaints++;
+    if (r.h == HeadH(dpi)) headerRepaints++;
     else bandRepaints++;
   }
   void sysRedrawAll() override { redraws++; }

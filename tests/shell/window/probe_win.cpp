@@ -197,7 +197,7 @@ int wmain(int argc, wchar_t** argv) {
     screenDpi();
     RECT rc{};
     ::GetClientRect(w, &rc);
-    int top = headH(dpi) + tabH(dpi) + segH(dpi);
+    int top = HeadH(dpi) + TabH(dpi) + SegH(dpi);
     int fx = rc.right - S(10) - S(370);
     std::printf("%d %d\n", fx + S(14) + S(60), top + S(10) + S(44) + S(21) + S(15));
     return 0;
@@ -205,7 +205,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wcscmp(argv[1], L"row") == 0) {
     int n = int(std::wcstol(argv[2], nullptr, 10));
     screenDpi();
-    int top = headH(dpi) + tabH(dpi) + segH(dpi);
+    int top = HeadH(dpi) + TabH(dpi) + SegH(dpi);
     // the list's top, its header row, then rows of S(26)
     std::printf("%d %d\n", S(10) + S(60), top + S(10) + S(46) + S(26) + n * S(26) + S(13));
     return 0;
@@ -263,7 +263,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<int> widths;
     for (const char* name : tabNames) widths.push_back(textWidth(nullptr, fontBold, name));
     std::vector<int> x = calcTabs(widths, dpi);
-    std::printf("%d %d\n", (x[n] + x[n + 1]) / 2, headH(dpi) + tabH(dpi) / 2);
+    std::printf("%d %d\n", (x[n] + x[n + 1]) / 2, HeadH(dpi) + TabH(dpi) / 2);
     return 0;
   }
   if (std::wcscmp(argv[1], L"theme") == 0) {

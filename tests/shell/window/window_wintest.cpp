@@ -274,7 +274,7 @@ TEST_F(Window, ClosingAfterAFailedSaveAsksAndNoKeepsTheWindow) {
 
 TEST_F(Window, TabsAndTheAboutPageAnswerTheMouse) {
   app.switchPage(pageHome);
-  int y = headH(dpi) + tabH(dpi) / 2;
+  int y = HeadH(dpi) + TabH(dpi) / 2;
   int x = (app.tabX[6] + app.tabX[7]) / 2;
   SendMessageW(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   ASSERT_EQ(app.cur, pageAbout);
@@ -311,7 +311,7 @@ TEST_F(Window, TabsAndTheAboutPageAnswerTheMouse) {
 
 TEST_F(Window, TheHandShowsOnlyForTheMainWindowItself) {
   app.switchPage(pageHome);
-  POINT p{(app.tabX[2] + app.tabX[3]) / 2, headH(dpi) + tabH(dpi) / 2};
+  POINT p{(app.tabX[2] + app.tabX[3]) / 2, HeadH(dpi) + TabH(dpi) / 2};
   ClientToScreen(app.hwnd, &p);
   SetCursorPos(p.x, p.y);
   pump(50);
