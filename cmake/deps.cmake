@@ -6,6 +6,16 @@ file(COPY ${KEL_NLOHMANN_DIR}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/include)
 add_library(kel_json INTERFACE)
 target_include_directories(kel_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/include)
 
+# zlib: the static library in the Windows builds; its import library would make the program need
+# zlib1.dll, which Windows does not have. A tree configured before keeps no import library.
+if(CMAKE_CROSSCOMPILING)
+  set(ZLIB_USE_STATIC_LIBS ON)
+  foreach(var ZLIB_LIBRARY ZLIB_LIBRARY_RELEASE ZLIB_LIBRARY_DEBUG)
+    if("${${var}}" MATCHES "\\.dll\\.a$")
+      unset(${var} CACHE)
+    endif()
+  endforeach()
+endif()
 find_package(ZLIB REQUIRED)
 
 # expat: the system library natively; Debian's source package, built without DTD support, for Windows.

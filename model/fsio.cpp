@@ -1,5 +1,6 @@
 #include "model/fsio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,13 +10,19 @@
 #include "model/text.h"
 
 #ifdef _WIN32
-#include <io.h>
 // A handful of kernel32 procedures, declared here so that the model stays free of windows.h.
 extern "C" {
 __declspec(dllimport) int __stdcall MoveFileExW(const wchar_t*, const wchar_t*, unsigned long);
 __declspec(dllimport) unsigned long __stdcall GetLastError(void);
+__declspec(dllimport) void __stdcall SetLastError(unsigned long);
 __declspec(dllimport) unsigned long __stdcall FormatMessageW(unsigned long, const void*, unsigned long,
                                                              unsigned long, wchar_t*, unsigned long, void*);
+__declspec(dllimport) void* __stdcall CreateFileW(const wchar_t*, unsigned long, unsigned long, void*, unsigned long,
+                                                  unsigned long, void*);
+__declspec(dllimport) int __stdcall WriteFile(void*, const void*, unsigned long, unsigned long*, void*);
+__declspec(dllimport) int __stdcall FlushFileBuffers(void*);
+__declspec(dllimport) int __stdcall CloseHandle(void*);
+__declspec(dllimport) unsigned long __stdcall GetFileAttributesW(const wchar_t*);
 }
 #else
 #include <fcntl.h>
@@ -59,29 +66,53 @@ std::string errnoText(const std::string& op, const std::string& path, int e) {
   return op + " " + path + ": " + std::strerror(e);
 }
 
+#ifndef _WIN32
 Error syncAndClose(FILE* f, const std::string& path) {
   bool ok = std::fflush(f) == 0;
   int e = errno;
-#ifdef _WIN32
-  if (ok && _commit(_fileno(f)) != 0) {
-    ok = false;
-    e = errno;
-  }
-#else
   if (ok && fsync(fileno(f)) != 0) {
     ok = false;
     e = errno;
   }
-#endif
   if (std::fclose(f) != 0 && ok) {
     ok = false;
     e = errno;
   }
   return ok ? Error() : errnoText("write", path, e);
 }
+#endif
 
 // Writes data to path; errors name shown (the user's own file when path is a temporary one).
 // opened tells whether path was created or truncated, i.e. whether it is ours to remove.
+#ifdef _WIN32
+// Straight through kernel32, so that a failure gives the system's own reason (the C runtime
+// turns a full disk into "Invalid argument").
+Error writeWhole(const std::string& path, std::string_view data, bool sync, const std::string& shown,
+                 bool* opened = nullptr) {
+  void* h = CreateFileW(widen(path).c_str(), 0x40000000 /*GENERIC_WRITE*/, 0, nullptr, 2 /*CREATE_ALWAYS*/,
+                        0x80 /*FILE_ATTRIBUTE_NORMAL*/, nullptr);
+  if (h == reinterpret_cast<void*>(-1)) return "open " + shown + ": " + winError(GetLastError());
+  if (opened) *opened = true;
+  size_t done = 0;
+  while (done < data.size()) {
+    unsigned long want = static_cast<unsigned long>(std::min<size_t>(data.size() - done, size_t(1) << 24)), put = 0;
+    SetLastError(0);
+    if (!WriteFile(h, data.data() + done, want, &put, nullptr) || put == 0) {
+      unsigned long code = GetLastError();
+      CloseHandle(h);
+      return "write " + shown + ": " + winError(code != 0 ? code : 112 /*ERROR_DISK_FULL*/);
+    }
+    done += put;
+  }
+  if (sync && !FlushFileBuffers(h)) {
+    unsigned long code = GetLastError();
+    CloseHandle(h);
+    return "write " + shown + ": " + winError(code);
+  }
+  if (!CloseHandle(h)) return "write " + shown + ": " + winError(GetLastError());
+  return {};
+}
+#else
 Error writeWhole(const std::string& path, std::string_view data, bool sync, const std::string& shown,
                  bool* opened = nullptr) {
   FILE* f = openFile(path, KEL_MODE("wb"));
@@ -96,6 +127,7 @@ Error writeWhole(const std::string& path, std::string_view data, bool sync, cons
   if (std::fclose(f) != 0) return errnoText("write", shown, errno);
   return {};
 }
+#endif
 
 }  // namespace
 
@@ -162,7 +194,21 @@ std::string tempPathFor(const std::string& path) {
   return tmp;
 }
 
+bool isReadOnly(const std::string& path) {
+#ifdef _WIN32
+  unsigned long a = GetFileAttributesW(widen(path).c_str());
+  return a != 0xFFFFFFFFul && (a & 0x10 /*DIRECTORY*/) == 0 && (a & 0x1 /*READONLY*/) != 0;
+#else
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+#endif
+}
+
+const char* const kReadOnlyReason = "файл только для чтения";
+
 Error writeFileAtomic(const std::string& path, std::string_view data) {
+  // a replace would take the user's protection away (and Windows refuses it anyway)
+  if (isReadOnly(path)) return "replace " + path + ": " + kReadOnlyReason;
   std::string tmp = tempPathFor(path);
   bool ours = false;
   Error e = writeWhole(tmp, data, true, path, &ours);

@@ -29,10 +29,15 @@ LimitedFile readFileLimited(const std::string& path, size_t limit);
 std::string tempPathFor(const std::string& path);
 // Writes tempPathFor(path), flushes it to disk and replaces path atomically. On failure the old
 // file is intact, the temporary file is removed (only when this write made it) and the error
-// names path.
+// names path. A read-only file is never replaced: the error ends with kReadOnlyReason.
+// On Windows the reasons are the system's own words for its error code.
 Error writeFileAtomic(const std::string& path, std::string_view data);
 // Creates or truncates path and writes data (no temporary file).
 Error writeFile(const std::string& path, std::string_view data);
+
+extern const char* const kReadOnlyReason;  // "файл только для чтения"
+// An existing file marked read-only (on Windows its attribute; elsewhere no write permission).
+bool isReadOnly(const std::string& path);
 
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);

@@ -278,7 +278,8 @@ struct Project {
   void DeleteRoom(int32_t id);
   void DeleteLoad(int32_t id);
 
-  // Project file: writes tempPathFor(path) and replaces path.
+  // Project file: writes tempPathFor(path) and replaces path; an encoding too large to be read
+  // back is refused with projectSizeError and nothing is written.
   Error Save(const std::string& path) const;
 };
 
@@ -304,6 +305,14 @@ constexpr size_t kProjectFileLimit = size_t(64) << 20;
 extern const char* const kDamagedFileText;
 extern const char* const kProjectTooLargeText;
 extern const char* const kProjectNoMemoryText;
+
+// What a save may write is what a read accepts: an encoding over kProjectFileLimit is never
+// written, and from kProjectWarnSize on the user is told the file is getting near it.
+constexpr size_t kProjectWarnSize = kProjectFileLimit / 10 * 9;
+// The refusal of an encoding of that many bytes; empty when it fits under the limit.
+Error projectSizeError(size_t bytes);
+// The warning after a save of that many bytes; empty below kProjectWarnSize.
+std::string projectSizeWarning(size_t bytes);
 
 List<bool> normBusy(const List<bool>& flags);
 

@@ -134,7 +134,11 @@ std::string EncodeProject(const Project& p) {
   return w.take();
 }
 
-Error Project::Save(const std::string& path) const { return writeFileAtomic(path, EncodeProject(*this)); }
+Error Project::Save(const std::string& path) const {
+  std::string bytes = EncodeProject(*this);
+  if (Error e = projectSizeError(bytes.size()); !e.empty()) return e;
+  return writeFileAtomic(path, bytes);
+}
 
 // ---------------------------------------------------------------- reading
 

@@ -32,6 +32,8 @@ void AppCore::openAtStart(const std::vector<std::string>& args) {
       setProject(r.project, file);
       return;
     }
+    // the user chose this file: say why it did not open before another one does
+    sysMsgBox("Не удалось открыть файл:\n" + file + "\n\n" + r.err, BoxStyle::Error);
   }
   if (!cfg.Last.empty() && fs->exists(cfg.Last)) {
     LoadResult r = loadProjectFile(*fs, cfg.Last);
@@ -133,7 +135,14 @@ void AppCore::loadConfig() {
   cfg = kel::loadConfig(*fs, cfgFile);
 }
 
-void AppCore::saveConfig() { kel::saveConfig(*fs, cfgFile, cfg); }
+void AppCore::saveConfig() {
+  // a settings file the user made read-only keeps its protection
+  if (!cfgFile.readOnly && fs->readOnly(cfgFile.path)) {
+    setStatus("Не удалось сохранить настройки: " + cfgFile.path + ": " + kReadOnlyReason, true);
+    return;
+  }
+  kel::saveConfig(*fs, cfgFile, cfg);
+}
 
 void AppCore::setTheme(int i) {
   cfg.Theme = i;
@@ -156,7 +165,8 @@ bool AppCore::saveNow(bool announce) {
     path = uniquePath(*fs, workDir(), firstSaveName(proj->School));
     rememberPending = true;
   }
-  Error err = saveProjectFile(*fs, *proj, path);
+  size_t written = 0;
+  Error err = saveProjectFile(*fs, *proj, path, &written);
   if (!err.empty()) {
     saveErr = err;
     setStatus("Не удалось сохранить: " + err, true);
@@ -169,7 +179,9 @@ bool AppCore::saveNow(bool announce) {
     remember(path);
   }
   updateTitle();
-  if (announce)
+  if (std::string near = projectSizeWarning(written); !near.empty())
+    setStatus(near, true);
+  else if (announce)
     setStatus("Сохранено: " + path);
   else
     invalidateHeader();

@@ -71,7 +71,8 @@ class AppCore {
   // ---- start-up ----
   void initConfig();   // loadConfig, then the theme
   void initProject();  // the default project
-  // The project named on the command line, else the last one; failures are silent.
+  // The project named on the command line (a failure shows its reason in a box naming the
+  // file), else the last one (silently).
   void openAtStart(const std::vector<std::string>& args);
   void showFirstPage();  // cur = -1, switchPage(pageHome)
 

@@ -12,6 +12,7 @@ class RealFileSys final : public FileSys {
   LimitedFile readLimited(const std::string& path, size_t limit) override { return readFileLimited(path, limit); }
   Error writeAtomic(const std::string& path, std::string_view data) override { return writeFileAtomic(path, data); }
   bool exists(const std::string& path) override { return fileExists(path) || dirExists(path); }
+  bool readOnly(const std::string& path) override { return isReadOnly(path); }
   Error makeDirs(const std::string& path) override { return kel::makeDirs(path); }
 };
 
@@ -22,8 +23,11 @@ FileSys& realFileSys() {
   return fs;
 }
 
-Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path) {
-  return fs.writeAtomic(path, EncodeProject(p));
+Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path, size_t* written) {
+  std::string bytes = EncodeProject(p);
+  if (written) *written = bytes.size();
+  if (Error e = projectSizeError(bytes.size()); !e.empty()) return e;
+  return fs.writeAtomic(path, bytes);
 }
 
 LimitedFile FileSys::readLimited(const std::string& path, size_t limit) {

@@ -19,6 +19,8 @@ class FileSys {
   virtual Error writeAtomic(const std::string& path, std::string_view data) = 0;
   // A file or a folder of that name.
   virtual bool exists(const std::string& path) = 0;
+  // An existing file marked read-only (writeAtomic refuses to replace it).
+  virtual bool readOnly(const std::string& path) { return false; }
   virtual Error makeDirs(const std::string& path) = 0;
 };
 
@@ -27,7 +29,8 @@ FileSys& realFileSys();
 
 // The project file through a FileSys: the same bytes as Project::Save, the same reading as
 // LoadProject (byte-order mark allowed, normalised on success, the same size limit and texts).
-Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path);
+// A save too large to be read back is refused (projectSizeError); written gets the encoded size.
+Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path, size_t* written = nullptr);
 LoadResult loadProjectFile(FileSys& fs, const std::string& path);
 
 }  // namespace kel

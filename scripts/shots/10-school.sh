@@ -37,5 +37,5 @@ if [ -n "$school_dlg" ]; then
     shot "school-$(echo classes teachers subjects rooms | cut -d' ' -f$((school_n + 1)))"
   done
 else
-  echo "10-school.sh: the open dialog did not appear" >&2
+  part_failed "the open dialog did not appear"
 fi

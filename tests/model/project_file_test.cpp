@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "model/model.h"
 #include "support/testutil.h"
@@ -246,4 +251,109 @@ TEST(ProjectFile, NumbersAtTheEdgesOfInt32) {
   EXPECT_EQ(p->Loads[0]->Doubles, INT32_MAX / 2);
   EXPECT_TRUE(p->Lessons.empty());
   EXPECT_EQ(p->TotalHours(), INT32_MAX);
+}
+
+// What a save writes must open again: the limit of a save is the limit of a read. ("<" is
+// written as six bytes, which keeps the texts of these projects short.)
+TEST(ProjectFile, SaveStopsAtTheSizeThatOpens) {
+  TempDir dir;
+  std::string path = dir.path("big.kmr");
+  auto p = NewProject();
+  p->Normalize();
+  p->Note = "x";
+  size_t rest = EncodeProject(*p).size() - 1, room = kProjectFileLimit - rest;
+  // exactly at the limit: written, and the reading takes it whole
+  p->Note = std::string(room / 6, '<') + std::string(room % 6, 'x');
+  ASSERT_EQ(p->Save(path), "");
+  LimitedFile f = readFileLimited(path, kProjectFileLimit);
+  EXPECT_FALSE(f.tooLarge);
+  EXPECT_EQ(f.data.size(), kProjectFileLimit);
+  EXPECT_EQ(f.data, EncodeProject(*p));
+  f = {};
+  // one byte more: refused, and the file that opens stays
+  writeAll(path, "old");
+  p->Note += 'x';
+  Error e = p->Save(path);
+  EXPECT_EQ(e, "проект занял бы 65 МБ, а открыть можно файл не больше 64 МБ; файл не записан, прежний остался как был");
+  EXPECT_EQ(readAll(path), "old");
+  EXPECT_FALSE(fileExists(tempPathFor(path)));
+}
+
+TEST(ProjectFile, SizeWarningNearTheLimit) {
+  const size_t mb = size_t(1) << 20;
+  struct Case {
+    size_t bytes;
+    const char* warning;  // nullptr: none
+  } cases[] = {
+      {1000, nullptr},
+      {kProjectWarnSize - 1, nullptr},
+      {kProjectWarnSize, "Файл проекта занимает 58 МБ из 64 МБ, которые программа может открыть: удалите лишнее "
+                         "(старые замены, ненужные записи)"},
+      {kProjectFileLimit - mb + 1, "Файл проекта занимает 64 МБ из 64 МБ, которые программа может открыть: удалите "
+                                   "лишнее (старые замены, ненужные записи)"},
+      {kProjectFileLimit, "Файл проекта занимает 64 МБ из 64 МБ, которые программа может открыть: удалите лишнее "
+                          "(старые замены, ненужные записи)"},
+      {kProjectFileLimit + 1, nullptr},  // not written at all: projectSizeError says so
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(projectSizeWarning(c.bytes), c.warning ? c.warning : "") << c.bytes;
+    EXPECT_EQ(projectSizeError(c.bytes).empty(), c.bytes <= kProjectFileLimit) << c.bytes;
+  }
+  EXPECT_EQ(projectSizeError(size_t(69) * mb - 5),
+            "проект занял бы 69 МБ, а открыть можно файл не больше 64 МБ; файл не записан, прежний остался как был");
+}
+
+// A file the user made read-only keeps its content and its protection.
+TEST(ProjectFile, ReadOnlyFileIsNotReplaced) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  std::string path = dir.path("Школа.kmr");
+  fs::path native(std::u8string(path.begin(), path.end()));
+  writeAll(path, "old");
+  EXPECT_FALSE(isReadOnly(path));
+  fs::permissions(native, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_TRUE(isReadOnly(path));
+  auto p = NewProject();
+  p->Normalize();
+  Error e = p->Save(path);
+  EXPECT_EQ(e, "replace " + path + ": " + kReadOnlyReason);
+  EXPECT_EQ(readAll(path), "old");
+  EXPECT_TRUE(isReadOnly(path));
+  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  EXPECT_NE(writeFileAtomic(path, "new"), "");
+  EXPECT_EQ(readAll(path), "old");
+  // a folder or a missing file is not a read-only file
+  EXPECT_FALSE(isReadOnly(dir.path("")));
+  EXPECT_FALSE(isReadOnly(dir.path("нет.kmr")));
+  fs::permissions(native, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(p->Save(path), "");
+}
+
+// Run by full_disk.sh, with KEL_FULL_DISK naming a folder on a file system of 1 MiB.
+TEST(FullDisk, FailedSaveSaysWhyInTheSystemsWords) {
+  const char* dir = std::getenv("KEL_FULL_DISK");
+  if (!dir || !*dir) GTEST_SKIP() << "run by full_disk.sh";
+#ifdef _WIN32
+  std::string path = std::string(dir) + "\\big20.kmr";
+#else
+  std::string path = std::string(dir) + "/big20.kmr";
+#endif
+  writeAll(path, "old");
+  auto p = NewProject();
+  p->Normalize();
+  p->Note = std::string(size_t(4) << 20, 'x');
+  Error e = p->Save(path);
+  std::string lead = "write " + path + ": ";
+  ASSERT_EQ(e.substr(0, lead.size()), lead) << e;  // the user's file, not the temporary one
+  std::string reason = e.substr(lead.size());
+  std::printf("full disk: %s\n", reason.c_str());
+  EXPECT_EQ(reason.find("Invalid argument"), std::string::npos) << e;
+#ifndef _WIN32
+  EXPECT_EQ(reason, std::strerror(ENOSPC));
+#else
+  EXPECT_NE(reason, std::strerror(ENOSPC));  // the system's text, not the C runtime's
+  EXPECT_FALSE(reason.empty());
+#endif
+  EXPECT_EQ(readAll(path), "old");
+  EXPECT_FALSE(fileExists(tempPathFor(path)));  // the room it took is given back
 }

@@ -383,6 +383,57 @@ TEST_F(AppCase, CloseWithAFailingSave) {
   EXPECT_TRUE(clean.boxes.empty());
 }
 
+// A save that could not be opened again is refused like any failed save; near the limit the
+// user is told after each save.
+TEST_F(AppCase, SaveTooLargeToOpenIsRefused) {
+  ASSERT_TRUE(app.saveNow(false));
+  std::string file = app.path, before = app.mem.files[file];
+  app.proj->Note = std::string(kProjectFileLimit / 6 + 1, '<');  // six bytes each in the file
+  app.changed();
+  app.advance(1200);
+  EXPECT_EQ(app.mem.files[file], before);
+  EXPECT_EQ(app.mem.writesTo(file), 1);  // not even tried
+  EXPECT_TRUE(app.dirty);
+  EXPECT_TRUE(app.statusE);
+  EXPECT_EQ(app.status, "Не удалось сохранить: проект занял бы 65 МБ, а открыть можно файл не больше 64 МБ; "
+                        "файл не записан, прежний остался как был");
+  EXPECT_EQ(app.saveErr, app.status.substr(std::string("Не удалось сохранить: ").size()));
+  EXPECT_FALSE(app.onClose());
+  ASSERT_EQ(app.boxes.size(), 1u);
+  EXPECT_EQ(app.boxes[0].first, kCloseQuestion);
+
+  app.proj->Note = std::string(kProjectWarnSize / 6, '<');
+  ASSERT_TRUE(app.saveNow(true));
+  EXPECT_FALSE(app.dirty);
+  EXPECT_TRUE(app.saveErr.empty());
+  EXPECT_EQ(app.status, projectSizeWarning(app.mem.files[file].size()));
+  EXPECT_TRUE(startsWith(app.status, "Файл проекта занимает 58 МБ из 64 МБ")) << app.status;
+  EXPECT_TRUE(app.statusE);
+  // well under it, the usual status
+  app.proj->Note.clear();
+  ASSERT_TRUE(app.saveNow(true));
+  EXPECT_EQ(app.status, "Сохранено: " + file);
+  EXPECT_FALSE(app.statusE);
+}
+
+// A read-only project file or settings file keeps its content; the user is told.
+TEST_F(AppCase, ReadOnlyFilesAreNotReplaced) {
+  ASSERT_TRUE(app.saveNow(false));
+  std::string file = app.path, project = app.mem.files[file], settings = configText();
+  app.mem.readOnlyFiles = {file, app.cfgFile.path};
+  app.changed();
+  app.advance(1200);
+  EXPECT_EQ(app.mem.files[file], project);
+  EXPECT_TRUE(app.dirty);
+  EXPECT_EQ(app.status, "Не удалось сохранить: replace " + file + ": файл только для чтения");
+  EXPECT_TRUE(app.statusE);
+  app.setTheme(3);
+  EXPECT_EQ(app.appliedTheme, 3);  // the theme still changes for this run
+  EXPECT_EQ(configText(), settings);
+  EXPECT_EQ(app.status, "Не удалось сохранить настройки: " + app.cfgFile.path + ": файл только для чтения");
+  EXPECT_TRUE(app.statusE);
+}
+
 TEST_F(AppCase, ThemeIsStored) {
   app.setTheme(11);
   EXPECT_EQ(app.appliedTheme, 11);
@@ -427,15 +478,42 @@ TEST_F(StartCase, OtherArgumentsOpenTheLastProject) {
   EXPECT_EQ(app.path, last);
 }
 
-TEST_F(StartCase, FailuresAreSilent) {
+// A file named on the command line that does not open says why in a box naming it; start-up
+// then goes on with the last project.
+TEST_F(StartCase, ArgumentThatFailsShowsWhy) {
+  std::string big = "/data/Большой.kmr", bad = "/data/Битый.kmr", locked = "/data/Закрытый.kmr";
+  app.mem.files[big] = std::string(kProjectFileLimit + 1, ' ');
+  app.mem.files[bad] = "{\"days\": \"пять\"}";
+  app.mem.unreadable.insert(locked);
+  struct Case {
+    std::string arg, reason;
+  } cases[] = {
+      {big, kProjectTooLargeText},
+      {bad, kDamagedFileText},
+      {locked, "access denied"},
+      {"/data/missing.kmr", "no such file"},
+  };
+  for (const auto& c : cases) {
+    app.boxes.clear();
+    app.initProject();
+    app.openAtStart({c.arg});
+    ASSERT_EQ(app.boxes.size(), 1u) << c.arg;
+    EXPECT_EQ(app.boxes[0].first, "Не удалось открыть файл:\n" + c.arg + "\n\n" + c.reason);
+    EXPECT_EQ(app.boxes[0].second, BoxStyle::Error);
+    EXPECT_EQ(app.proj->School, "Последний") << c.arg;
+    EXPECT_EQ(app.path, last);
+  }
+}
+
+TEST_F(StartCase, LastProjectFailuresAreSilent) {
   app.mem.files.erase(last);
-  app.openAtStart({"/data/missing.kmr"});
+  app.openAtStart({});
   EXPECT_EQ(app.proj->School, "Моя школа");
   EXPECT_TRUE(app.path.empty());
-  EXPECT_TRUE(app.boxes.empty());
   app.mem.files[last] = "not json";
   app.openAtStart({});
   EXPECT_TRUE(app.path.empty());
+  EXPECT_TRUE(app.boxes.empty());
   // A relative argument is made absolute.
   app.mem.files[joinPath("/cwd", "rel.kmr")] = app.mem.files[arg];
   app.openAtStart({"rel.kmr"});

@@ -18,6 +18,7 @@ class MemFS : public FileSys {
   std::map<std::string, std::string> files;
   std::set<std::string> dirs;
   std::set<std::string> unreadable;  // exist, but reading fails
+  std::set<std::string> readOnlyFiles;  // marked read-only: never replaced, as the real one
   std::function<bool(const std::string&)> failWrite;
   std::vector<std::string> writes;  // every path written, in order
 
@@ -30,9 +31,11 @@ class MemFS : public FileSys {
   Error writeAtomic(const std::string& path, std::string_view data) override {
     writes.push_back(path);
     if (failWrite && failWrite(path)) return "disk full";
+    if (readOnlyFiles.count(path)) return "replace " + path + ": " + kReadOnlyReason;
     files[path] = std::string(data);
     return {};
   }
+  bool readOnly(const std::string& path) override { return readOnlyFiles.count(path) > 0; }
   bool exists(const std::string& path) override {
     return files.count(path) || dirs.count(path) || unreadable.count(path);
   }

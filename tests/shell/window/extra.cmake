@@ -7,6 +7,8 @@ endif()
 if(WIN32 AND TARGET Kelmora)
   add_test(NAME kelmora_resources
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources.sh $<TARGET_FILE:Kelmora> ${CMAKE_OBJDUMP} ${PROJECT_VERSION})
+  # only DLLs that Windows 7 itself has (scripts/test runs it in the 32-bit tree too)
+  add_test(NAME kelmora_imports COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/imports.sh $<TARGET_FILE:Kelmora> ${CMAKE_OBJDUMP})
 endif()
 
 # kel_probe (beside the real program) and the end-to-end run of Kelmora.exe under wine64,
@@ -20,6 +22,10 @@ if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
     add_test(NAME kelmora_e2e
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e.sh $<TARGET_FILE:Kelmora> $<TARGET_FILE:kel_probe>)
     set_tests_properties(kelmora_e2e PROPERTIES TIMEOUT 300)
+    # the program alone in an empty folder and a new prefix
+    add_test(NAME kelmora_clean_start
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/clean_start.sh $<TARGET_FILE:Kelmora> $<TARGET_FILE:kel_probe>)
+    set_tests_properties(kelmora_clean_start PROPERTIES TIMEOUT 300 RESOURCE_LOCK kelmora_main_window)
     # both show a window titled Kelmora and drive it; never at the same time
     set_tests_properties(kelmora_e2e test_shell_window PROPERTIES RESOURCE_LOCK kelmora_main_window)
   endif()

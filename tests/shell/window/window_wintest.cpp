@@ -134,7 +134,14 @@ TEST_F(Window, AProjectNamedOnTheCommandLineOpens) {
   EXPECT_EQ(GetText(app.hwnd), "Лицей — Kelmora");
   EXPECT_EQ(app.cfg.Recent.front(), file);
 
-  app.openAtStart({tmp.path("missing.kmr")});  // silent, the project stays
+  // a file that does not open says why in a box naming it; start-up then goes on
+  ModalRecorder rec;
+  app.openAtStart({tmp.path("missing.kmr")});
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].owner, app.hwnd);
+  EXPECT_TRUE(startsWith(rec.boxes[0].text, "Не удалось открыть файл:\n" + tmp.path("missing.kmr") + "\n\n"))
+      << rec.boxes[0].text;
+  EXPECT_TRUE(rec.boxes[0].flags & MB_ICONERROR);
   EXPECT_EQ(app.path, file);
   SetCurrentDirectoryW(L"C:\\");
 }
