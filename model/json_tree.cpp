@@ -216,7 +216,8 @@ class TreeSax : public nlohmann::json_sax<nlohmann::json> {
     if (stack_.empty()) return &root_;
     JNode* top = stack_.back();
     if (top->t == JNode::Arr) {
-      top->a.emplace_back();
+      // a streamed array keeps one element, read over again each time (its storage reused)
+      if (!(elements_ && stack_.size() == 2 && !top->a.empty())) top->a.emplace_back();
       return &top->a.back();
     }
     return &top->o.back().value;
@@ -246,7 +247,10 @@ class TreeSax : public nlohmann::json_sax<nlohmann::json> {
       sink_->beginElements();
     }
     JNode* s = slot();
-    *s = std::move(n);
+    s->t = n.t;
+    s->s.clear();
+    s->a.clear();
+    s->o.clear();
     stack_.push_back(s);
     return stack_.size() <= static_cast<size_t>(kMaxJsonDepth);
   }
@@ -271,7 +275,6 @@ class TreeSax : public nlohmann::json_sax<nlohmann::json> {
       root_.o.pop_back();
     } else if (stack_.size() == 2 && elements_) {
       sink_->element(stack_.back()->a.back());
-      stack_.back()->a.pop_back();
     }
     return true;
   }

@@ -39,10 +39,24 @@ void writeList(JsonWriter& w, const char* key, const List<T>& l, F each) {
   w.endArray();
 }
 
+// Near the size of the encoded project, a little above it for the usual records: the lines of
+// each kind of record with numbers of up to six digits, and the bytes of its texts.
+size_t encodedSizeHint(const Project& p) {
+  size_t n = 2048 + 32 * p.Bells.size();
+  for (auto& c : p.Classes) n += 180 + 8 * c->Busy.size() + c->Name.size();
+  for (auto& t : p.Teachers) n += 240 + 8 * (t->Busy.size() + t->Avoid.size()) + t->Name.size() + t->Short.size();
+  for (auto& s : p.Subjects) n += 160 + s->Name.size() + s->Short.size();
+  for (auto& r : p.Rooms) n += 80 + r->Name.size();
+  n += 220 * p.Loads.size() + 100 * p.Lessons.size();
+  for (auto& s : p.Subs) n += 110 + s->Date.size();
+  return n;
+}
+
 }  // namespace
 
 std::string EncodeProject(const Project& p) {
   JsonWriter w;
+  w.reserve(encodedSizeHint(p));
   w.beginObject();
   w.key("version"), w.integer(p.Version);
   if (!p.Note.empty()) w.key("note"), w.string(p.Note);
