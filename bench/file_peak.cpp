@@ -108,11 +108,13 @@ int main(int argc, char** argv) {
   fs::remove(in);
   fs::remove(out);
 
-  std::printf("file: %d classes, %zu substitution records, %.1f MB (%lld bytes, %.0f bytes a record)\n", classes,
-              records, mb(size), (long long)size, double(size) / double(records ? records : 1));
-  std::printf("load: heap peak %.1f MB (%.2f x the file, %.0f bytes a record); the project keeps %.1f MB\n",
-              mb(loadPeak), double(loadPeak) / double(size), double(loadPeak) / double(records ? records : 1),
-              mb(kept));
+  double per = double(records ? records : 1);
+  std::printf("file: %d classes, %zu substitution records, %.1f MB (%lld bytes", classes, records, mb(size),
+              (long long)size);
+  if (records) std::printf(", %.0f bytes a record", double(size) / per);
+  std::printf(")\nload: heap peak %.1f MB (%.2f x the file", mb(loadPeak), double(loadPeak) / double(size));
+  if (records) std::printf(", %.0f bytes a record", double(loadPeak) / per);
+  std::printf("); the project keeps %.1f MB\n", mb(kept));
   std::printf("save: heap peak %.1f MB above the loaded project (%.2f x the file)\n", mb(savePeak),
               double(savePeak) / double(size));
   std::printf("largest resident size: %.1f MB at start, %.1f MB after loading, %.1f MB after saving\n",
