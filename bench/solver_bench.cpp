@@ -211,15 +211,17 @@ void BM_MoveStatusAllBlocks(benchmark::State& st) {
 }
 BENCHMARK(BM_MoveStatusAllBlocks)->Unit(benchmark::kMillisecond);
 
-void BM_LoadSave44(benchmark::State& st) {
+// LoadProject and Save of a generated school with its timetable (a 5 s solve).
+void loadSave(benchmark::State& st, int classes) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / "kel_bench";
   fs::create_directories(dir);
-  std::string in = (dir / "s44.kmr").string(), out = (dir / "s44_out.kmr").string();
+  std::string name = "s" + std::to_string(classes);
+  std::string in = (dir / (name + ".kmr")).string(), out = (dir / (name + "_out.kmr")).string();
   {
-    auto sv = fresh(44, 5);
+    auto sv = fresh(classes, 5);
     sv->Run(2'000'000'000, true, nullptr, nullptr);
-    auto p = SynthSchool(44, 1);
+    auto p = SynthSchool(classes, 1);
     p->Lessons = sv->Lessons();
     if (!p->Save(in).empty()) st.SkipWithError("save failed");
   }
@@ -230,9 +232,14 @@ void BM_LoadSave44(benchmark::State& st) {
     if (!err.empty()) st.SkipWithError("save failed");
   }
   st.counters["bytes"] = double(fs::file_size(in));
-  st.SetLabel("synth44 with its timetable");
+  st.SetLabel("synth" + std::to_string(classes) + " with its timetable");
 }
+
+void BM_LoadSave44(benchmark::State& st) { loadSave(st, 44); }
 BENCHMARK(BM_LoadSave44)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSave100(benchmark::State& st) { loadSave(st, 100); }
+BENCHMARK(BM_LoadSave100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

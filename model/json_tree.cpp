@@ -67,11 +67,25 @@ bool beyondDouble(std::string_view t) {
 
 // Makes the text acceptable to a strict parser without changing what a lenient one would
 // read: bad UTF-8 and unpaired surrogate escapes inside strings become U+FFFD. Also measures
-// the nesting depth outside strings.
-std::string prepare(std::string_view in, int& depth) {
-  std::string s = utf8Sanitize(in);
+// the nesting depth outside strings. Gives the input itself when nothing needs mending, else
+// the mended copy kept in store.
+std::string_view prepare(std::string_view in, std::string& store, int& depth) {
+  std::string sane;
+  std::string_view s = in;
+  if (!utf8Valid(in)) {
+    sane = utf8Sanitize(in);
+    s = sane;
+  }
   std::string out;
-  out.reserve(s.size());
+  bool mended = false;
+  size_t kept = 0;  // s[kept, i) is still to be copied once mending has begun
+  auto mend = [&](size_t at, size_t len, std::string_view with) {
+    if (!mended) out.reserve(s.size());
+    mended = true;
+    out.append(s.substr(kept, at - kept));
+    out.append(with);
+    kept = at + len;
+  };
   bool inStr = false;
   int d = 0;
   depth = 0;
@@ -83,56 +97,58 @@ std::string prepare(std::string_view in, int& depth) {
         while (e < s.size() && (digit(s[e]) || s[e] == '-' || s[e] == '+' || s[e] == '.' || s[e] == 'e' ||
                                 s[e] == 'E'))
           e++;
-        std::string_view t = std::string_view(s).substr(i, e - i);
-        if (beyondDouble(t))
-          out += t[0] == '-' ? "-1e308" : "1e308";
-        else
-          out += t;
+        std::string_view t = s.substr(i, e - i);
+        if (beyondDouble(t)) mend(i, t.size(), t[0] == '-' ? "-1e308" : "1e308");
         i = e - 1;
         continue;
       }
       if (c == '"') inStr = true;
       else if (c == '[' || c == '{') depth = std::max(depth, ++d);
       else if (c == ']' || c == '}') d--;
-      out += c;
       continue;
     }
     if (c == '"') {
       inStr = false;
-      out += c;
       continue;
     }
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
+    if (c != '\\') continue;
     int u = escapedUnit(s, i);
     if (u >= 0xD800 && u <= 0xDBFF) {
       int lo = escapedUnit(s, i + 6);
       if (lo >= 0xDC00 && lo <= 0xDFFF) {
-        out.append(s.substr(i, 12));
         i += 11;
       } else {
-        out += "\\ufffd";
+        mend(i, 6, "\\ufffd");
         i += 5;
       }
       continue;
     }
     if (u >= 0xDC00 && u <= 0xDFFF) {
-      out += "\\ufffd";
+      mend(i, 6, "\\ufffd");
       i += 5;
       continue;
     }
-    // any other escape: copy the backslash and the character after it
-    out += c;
-    if (i + 1 < s.size()) out += s[++i];
+    // any other escape: the character after the backslash is kept as it is
+    if (i + 1 < s.size()) i++;
   }
-  return out;
+  if (mended) {
+    out.append(s.substr(kept));
+    store = std::move(out);
+    return store;
+  }
+  if (!sane.empty()) {
+    store = std::move(sane);
+    return store;
+  }
+  return in;
 }
 
+// Builds the tree of the document; with a sink, the root object's members are handed over
+// as each completes, and the elements of a member taken Elements one by one, so that only
+// the value being read is held.
 class TreeSax : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit TreeSax(JNode& root) : root_(root) {}
+  explicit TreeSax(JNode& root, JStreamSink* sink = nullptr) : root_(root), sink_(sink) {}
 
   bool null() override { return put(JNode{}); }
   bool boolean(bool v) override {
@@ -177,22 +193,21 @@ class TreeSax : public nlohmann::json_sax<nlohmann::json> {
     return open(std::move(n));
   }
   bool key(string_t& k) override {
+    if (skipping_) return true;
+    if (sink_ && stack_.size() == 1) {
+      take_ = sink_->member(k);
+      skipNext_ = take_ == JTake::Skip;
+    }
     stack_.back()->o.push_back(JMember{std::move(k), JNode{}});
     return true;
   }
-  bool end_object() override {
-    stack_.pop_back();
-    return true;
-  }
+  bool end_object() override { return close(); }
   bool start_array(std::size_t) override {
     JNode n;
     n.t = JNode::Arr;
     return open(std::move(n));
   }
-  bool end_array() override {
-    stack_.pop_back();
-    return true;
-  }
+  bool end_array() override { return close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
  private:
@@ -201,23 +216,75 @@ class TreeSax : public nlohmann::json_sax<nlohmann::json> {
     if (stack_.empty()) return &root_;
     JNode* top = stack_.back();
     if (top->t == JNode::Arr) {
-      top->a.emplace_back();
+      // a streamed array keeps one element, read over again each time (its storage reused)
+      if (!(elements_ && stack_.size() == 2 && !top->a.empty())) top->a.emplace_back();
       return &top->a.back();
     }
     return &top->o.back().value;
   }
   bool put(JNode&& n) {
+    if (skipping_) return true;
+    if (skipNext_) {
+      skipNext_ = false;
+      return completed();
+    }
     *slot() = std::move(n);
-    return true;
+    return completed();
   }
   bool open(JNode&& n) {
+    if (skipping_ || skipNext_) {
+      skipNext_ = false;
+      skipping_++;
+      return true;
+    }
+    if (sink_ && stack_.empty() && n.t != JNode::Obj) {
+      root_.t = n.t;  // only an object is handed over; anything else is only parsed
+      skipping_++;
+      return true;
+    }
+    if (sink_ && stack_.size() == 1 && take_ == JTake::Elements && n.t == JNode::Arr) {
+      elements_ = true;
+      sink_->beginElements();
+    }
     JNode* s = slot();
-    *s = std::move(n);
+    s->t = n.t;
+    s->s.clear();
+    s->a.clear();
+    s->o.clear();
     stack_.push_back(s);
     return stack_.size() <= static_cast<size_t>(kMaxJsonDepth);
   }
+  bool close() {
+    if (skipping_) {
+      if (--skipping_ == 0) return completed();
+      return true;
+    }
+    stack_.pop_back();
+    return completed();
+  }
+  // A value has been read whole: with a sink, hand it over and let it go.
+  bool completed() {
+    if (!sink_) return true;
+    if (stack_.size() == 1) {
+      if (elements_) {
+        elements_ = false;
+        sink_->endElements();
+      } else if (take_ != JTake::Skip) {
+        sink_->value(root_.o.back().value);
+      }
+      root_.o.pop_back();
+    } else if (stack_.size() == 2 && elements_) {
+      sink_->element(stack_.back()->a.back());
+    }
+    return true;
+  }
   JNode& root_;
+  JStreamSink* sink_;
   std::vector<JNode*> stack_;
+  JTake take_ = JTake::Whole;
+  bool skipNext_ = false;  // the value of the current member is dropped unread
+  bool elements_ = false;  // the current member's array is handed over element by element
+  int skipping_ = 0;       // containers open inside a dropped value
 };
 
 }  // namespace
@@ -232,22 +299,44 @@ const JNode* JNode::find(std::string_view key) const {
   return exact ? exact : folded;
 }
 
-bool parseJsonTree(std::string_view text, JNode& out) {
+namespace {
+
+bool runSax(std::string_view text, TreeSax& sax) {
+  std::string store;
   int depth = 0;
-  std::string prepared = prepare(text, depth);
+  std::string_view prepared = prepare(text, store, depth);
   if (depth > kMaxJsonDepth) return false;
+  try {
+    return nlohmann::json::sax_parse(prepared.begin(), prepared.end(), &sax, nlohmann::json::input_format_t::json,
+                                     true);
+  } catch (const std::bad_alloc&) {
+    throw;  // the caller tells running out of memory from a damaged document
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool parseJsonTree(std::string_view text, JNode& out) {
   out = JNode{};
   TreeSax sax(out);
   bool ok = false;
   try {
-    ok = nlohmann::json::sax_parse(prepared, &sax, nlohmann::json::input_format_t::json, true);
+    ok = runSax(text, sax);
   } catch (const std::bad_alloc&) {
     out = JNode{};
-    throw;  // the caller tells running out of memory from a damaged document
-  } catch (...) {
-    ok = false;
+    throw;
   }
   if (!ok) out = JNode{};
+  return ok;
+}
+
+bool parseJsonStream(std::string_view text, JStreamSink& sink, JNode::Type& rootType) {
+  JNode root;
+  TreeSax sax(root, &sink);
+  bool ok = runSax(text, sax);
+  rootType = root.t;
   return ok;
 }
 

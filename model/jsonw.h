@@ -21,6 +21,8 @@ class JsonWriter {
   void boolean(bool b);
   void null();
   std::string take() { return std::move(out_); }
+  // Room for n bytes of output, so that a large document is not copied as it grows.
+  void reserve(size_t n) { out_.reserve(n); }
 
  private:
   void prefix();

@@ -2,6 +2,8 @@
 #include <climits>
 #include <new>
 #include <span>
+#include <string_view>
+#include <type_traits>
 #include <stdexcept>
 
 #include "model/json_tree.h"
@@ -37,10 +39,24 @@ void writeList(JsonWriter& w, const char* key, const List<T>& l, F each) {
   w.endArray();
 }
 
+// Near the size of the encoded project, a little above it for the usual records: the lines of
+// each kind of record with numbers of up to six digits, and the bytes of its texts.
+size_t encodedSizeHint(const Project& p) {
+  size_t n = 2048 + 32 * p.Bells.size();
+  for (auto& c : p.Classes) n += 180 + 8 * c->Busy.size() + c->Name.size();
+  for (auto& t : p.Teachers) n += 240 + 8 * (t->Busy.size() + t->Avoid.size()) + t->Name.size() + t->Short.size();
+  for (auto& s : p.Subjects) n += 160 + s->Name.size() + s->Short.size();
+  for (auto& r : p.Rooms) n += 80 + r->Name.size();
+  n += 220 * p.Loads.size() + 100 * p.Lessons.size();
+  for (auto& s : p.Subs) n += 110 + s->Date.size();
+  return n;
+}
+
 }  // namespace
 
 std::string EncodeProject(const Project& p) {
   JsonWriter w;
+  w.reserve(encodedSizeHint(p));
   w.beginObject();
   w.key("version"), w.integer(p.Version);
   if (!p.Note.empty()) w.key("note"), w.string(p.Note);
@@ -255,39 +271,36 @@ std::span<const Field<Load>> fieldsOf(const Load&) { return kLoadFields; }
 std::span<const Field<Lesson>> fieldsOf(const Lesson&) { return kLessonFields; }
 std::span<const Field<Subst>> fieldsOf(const Subst&) { return kSubstFields; }
 
-// Walks an object's members in order and hands each to the field that its key names:
-// the exact key first, else one that differs only in letter case.
+// The field that a key names: the exact key first, else one that differs only in letter case.
+template <class T>
+const Field<T>* fieldFor(std::string_view k, std::span<const Field<T>> fields) {
+  for (const Field<T>& f : fields)
+    if (k == f.key) return &f;
+  for (const Field<T>& f : fields)
+    if (equalFold(k, f.key)) return &f;
+  return nullptr;
+}
+
+// Walks an object's members in order and hands each to the field that its key names.
 template <class T>
 void fill(const JNode& obj, std::span<const Field<T>> fields, T& r) {
-  for (auto& [k, v] : obj.o) {
-    const Field<T>* found = nullptr;
-    for (const Field<T>& f : fields) {
-      if (k == f.key) {
-        found = &f;
-        break;
-      }
-    }
-    if (!found) {
-      for (const Field<T>& f : fields) {
-        if (equalFold(k, f.key)) {
-          found = &f;
-          break;
-        }
-      }
-    }
-    if (found) found->set(v, r);
-  }
+  for (auto& [k, v] : obj.o)
+    if (const Field<T>* f = fieldFor(k, fields)) f->set(v, r);
+}
+
+// One element of a stored list of records: a null element is skipped.
+template <class T>
+void addRecord(const JNode& e, List<std::shared_ptr<T>>& l) {
+  if (e.t == JNode::Null) return;
+  if (e.t != JNode::Obj) throw Fail{};
+  auto r = std::make_shared<T>();
+  fill(e, fieldsOf(*r), *r);
+  l.push_back(std::move(r));
 }
 
 template <class T>
 void get(const JNode& v, List<std::shared_ptr<T>>& out) {
-  getList(v, out, [&](const JNode& e, List<std::shared_ptr<T>>& l) {
-    if (e.t == JNode::Null) return;
-    if (e.t != JNode::Obj) throw Fail{};
-    auto r = std::make_shared<T>();
-    fill(e, fieldsOf(*r), *r);
-    l.push_back(std::move(r));
-  });
+  getList(v, out, [&](const JNode& e, List<std::shared_ptr<T>>& l) { addRecord(e, l); });
 }
 
 constexpr Field<Project> kProjectFields[] = {
@@ -312,18 +325,59 @@ constexpr Field<Project> kProjectFields[] = {
     {"subs", member<&Project::Subs>},
 };
 
+// A list of records read element by element, each record made as soon as its element is
+// read: the same list as get() makes from the whole array.
+struct RecordsField {
+  const char* key;
+  void (*begin)(Project&);
+  void (*add)(const JNode&, Project&);
+  void (*end)(Project&);
+};
+template <auto M>
+constexpr RecordsField records(const char* key) {
+  return {key, [](Project& p) { p.*M = std::remove_reference_t<decltype(p.*M)>::emptyNotNull(); },
+          [](const JNode& e, Project& p) { addRecord(e, p.*M); },
+          [](Project& p) { (p.*M).vecMut().shrink_to_fit(); }};
+}
+constexpr RecordsField kRecordsFields[] = {
+    records<&Project::Classes>("classes"), records<&Project::Teachers>("teachers"),
+    records<&Project::Subjects>("subjects"), records<&Project::Rooms>("rooms"),
+    records<&Project::Loads>("loads"),     records<&Project::Lessons>("lessons"),
+    records<&Project::Subs>("subs"),
+};
+
+// Fills the project member by member while the document is read, so that the parsed document
+// is never held whole beside the records.
+class ProjectSink final : public JStreamSink {
+ public:
+  explicit ProjectSink(Project& p) : p_(p) {}
+  JTake member(std::string_view key) override {
+    field_ = fieldFor(key, std::span<const Field<Project>>(kProjectFields));
+    records_ = nullptr;
+    if (!field_) return JTake::Skip;
+    for (const RecordsField& r : kRecordsFields)
+      if (std::string_view(r.key) == field_->key) records_ = &r;
+    return records_ ? JTake::Elements : JTake::Whole;
+  }
+  void value(const JNode& v) override { field_->set(v, p_); }
+  void beginElements() override { records_->begin(p_); }
+  void element(const JNode& e) override { records_->add(e, p_); }
+  void endElements() override { records_->end(p_); }
+
+ private:
+  Project& p_;
+  const Field<Project>* field_ = nullptr;
+  const RecordsField* records_ = nullptr;
+};
+
 }  // namespace
 
 LoadResult DecodeProject(std::string_view bytes) {
-  JNode root;
-  if (!parseJsonTree(bytes, root)) return {nullptr, kDamagedFileText};
-  if (root.t != JNode::Obj && root.t != JNode::Null) return {nullptr, kDamagedFileText};
   auto p = std::make_shared<Project>();
-  try {
-    if (root.t == JNode::Obj) fill(root, std::span<const Field<Project>>(kProjectFields), *p);
-  } catch (const Fail&) {
-    return {nullptr, kDamagedFileText};
-  }
+  ProjectSink sink(*p);
+  JNode::Type root = JNode::Null;
+  if (!parseJsonStream(bytes, sink, root)) return {nullptr, kDamagedFileText};
+  if (root != JNode::Obj && root != JNode::Null) return {nullptr, kDamagedFileText};
   return {p, {}};
 }
 

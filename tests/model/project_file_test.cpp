@@ -179,6 +179,45 @@ TEST(ProjectFile, NullVersusEmptyListRoundTrip) {
   EXPECT_EQ(EncodeProject(*again), s);
 }
 
+// Lists of records are made element by element while the file is read: a list given again
+// replaces the earlier one, members nobody reads are passed over whatever they hold, and a
+// fault anywhere, even after the last record, still refuses the whole file.
+TEST(ProjectFile, RecordListsReadElementByElement) {
+  struct Case {
+    const char* text;
+    const char* classes;  // the names, or "null" for a list never held
+  };
+  const Case cases[] = {
+      {R"({"classes": [{"id": 1, "name": "5А"}], "Classes": [{"id": 2, "name": "6Б"}, null, {"name": "7В"}]})",
+       "6Б,7В"},
+      {R"({"classes": [{"id": 1, "name": "5А"}], "classes": null})", "null"},
+      {R"({"classes": [{"id": 1, "name": "5А"}], "CLASSES": []})", ""},
+      {R"({"old": {"classes": [{"id": 9, "name": "X"}]}, "classes": [{"name": "5А", "x": [[{"a": 1}]]}]})", "5А"},
+      {R"({"classes": [{"name": "5А"}, {"name": "6Б", "busy": [true, null]}], "x": [1, [2, {"y": 3}]], "z": 4})",
+       "5А,6Б"},
+      {R"({"classes": [{"name": "5А", "name": "6Б"}], "subs": [{"date": "01.09.2026"}, null]})", "6Б"},
+  };
+  for (const Case& c : cases) {
+    auto r = DecodeProject(c.text);
+    ASSERT_TRUE(r.project) << c.text;
+    std::string names = r.project->Classes.isNull() ? "null" : "";
+    for (auto& cl : r.project->Classes) names += (names.empty() ? "" : ",") + cl->Name;
+    EXPECT_EQ(names, c.classes) << c.text;
+  }
+  EXPECT_EQ(DecodeProject(cases[5].text).project->Subs.size(), 1u);
+
+  const char* damaged[] = {
+      R"({"classes": [{"id": 1}, {"id": "2"}]})",
+      R"({"classes": [{"id": 1}, []]})",
+      R"({"subs": [{"date": "01.09.2026"}], "subs": 3})",
+      R"({"classes": [{"id": 1}])",
+      R"({"classes": [{"id": 1}]], "days": 4})",
+      R"({"x": [{"id": 1}}, "days": 4})",
+      R"([{"classes": []}])",
+  };
+  for (const char* d : damaged) EXPECT_EQ(DecodeProject(d).err, kDamagedFileText) << d;
+}
+
 TEST(ProjectFile, DeepNestingNeverCrashes) {
   std::string deep = "{\"x\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
   EXPECT_FALSE(DecodeProject(deep).project);

@@ -1,6 +1,7 @@
 #include "tools/synth/synth.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <cmath>
 #include <string>
@@ -420,6 +421,40 @@ ProjectP SynthSchool(int classes, uint64_t seed, bool groups) {
   s.loads();
   p.Normalize();
   return pp;
+}
+
+void SynthSubs(Project& p, int64_t count, uint64_t seed) {
+  if (p.Loads.empty() || p.Teachers.empty() || count <= 0) return;
+  Rng rng(seed);
+  const int32_t days = std::max<int32_t>(p.Days, 1), periods = std::max<int32_t>(p.Periods, 1);
+  const int32_t nLoads = int32_t(p.Loads.size()), nTeachers = int32_t(p.Teachers.size());
+  constexpr int kPerDay = 60;
+  static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int d = 1, m = 9, y = 2000, weekday = 4;  // 01.09.2000 was a Friday
+  p.Subs.reserve(p.Subs.size() + size_t(count));
+  for (int64_t k = 0; k < count;) {
+    if (weekday < days) {
+      char date[16];
+      std::snprintf(date, sizeof date, "%02d.%02d.%04d", d, m, y);
+      for (int j = 0; j < kPerDay && k < count; j++, k++) {
+        const Load& l = *p.Loads[size_t(rng.below(nLoads))];
+        auto s = std::make_shared<Subst>();
+        s->Date = date;
+        s->Day = weekday;
+        s->Per = rng.below(periods);
+        s->Load = l.ID;
+        s->Absent = l.Teacher;
+        s->Teacher = p.Teachers[size_t(rng.below(nTeachers))]->ID;
+        p.Subs.push_back(std::move(s));
+      }
+    }
+    weekday = (weekday + 1) % 7;
+    bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (++d > kMonthDays[m - 1] + (m == 2 && leap)) {
+      d = 1;
+      if (++m > 12) m = 1, y++;
+    }
+  }
 }
 
 }  // namespace kel

@@ -12,4 +12,9 @@ namespace kel {
 // With groups, every lesson is a group lesson: each class is taught in two groups throughout.
 ProjectP SynthSchool(int classes, uint64_t seed, bool groups = false);
 
+// Appends count substitution records to a school with loads: school days from 01.09.2000 on,
+// 60 records a day, each for one load's lesson with its teacher absent and another teacher in
+// place (a file of substitutions kept for many years, for measuring the biggest projects).
+void SynthSubs(Project& p, int64_t count, uint64_t seed);
+
 }  // namespace kel

@@ -65,3 +65,28 @@ TEST(Synth, SameSeedSameSchool) {
     EXPECT_EQ(sv->lostHours, 0);
   }
 }
+
+TEST(Synth, SubstitutionRecordsForTheBiggestFiles) {
+  auto p = SynthSchool(12, 3);
+  SynthSubs(*p, 130, 3);
+  ASSERT_EQ(p->Subs.size(), 130u);
+  // 60 a school day from Friday 01.09.2000: Friday, then Monday, then Tuesday
+  EXPECT_EQ(p->Subs[0]->Date, "01.09.2000");
+  EXPECT_EQ(p->Subs[59]->Date, "01.09.2000");
+  EXPECT_EQ(p->Subs[60]->Date, "04.09.2000");
+  EXPECT_EQ(p->Subs[129]->Date, "05.09.2000");
+  EXPECT_EQ(p->Subs[0]->Day, 4);
+  EXPECT_EQ(p->Subs[129]->Day, 1);
+  for (auto& s : p->Subs) {
+    LoadP l = p->Load(s->Load);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(s->Absent, l->Teacher);
+    EXPECT_TRUE(p->Teacher(s->Teacher));
+    EXPECT_LT(s->Per, p->Periods);
+  }
+  // what is written reads back to the same bytes
+  std::string bytes = EncodeProject(*p);
+  LoadResult r = ReadProjectBytes(bytes);
+  ASSERT_TRUE(r.project);
+  EXPECT_EQ(EncodeProject(*r.project), bytes);
+}
