@@ -534,10 +534,28 @@ std::string roomHolders(const Project& p, int32_t id) {
   return join(parts, ", ");
 }
 
-std::vector<std::string> roomRow(const Project& p, int32_t id) {
+std::vector<std::string> roomRow(const Project& p, int32_t id) { return roomRow(p, id, roomFacts(p)); }
+
+RoomFacts roomFacts(const Project& p) {
+  RoomFacts f;
+  for (auto& t : p.Teachers)
+    if (t->Room != 0) f.holders[t->Room].push_back(t->Short);
+  for (auto& c : p.Classes)
+    if (c->Room != 0) f.holders[c->Room].push_back(c->Name);
+  for (auto& s : p.Subjects)
+    if (s->Room != 0) f.holders[s->Room].push_back(s->Name);
+  for (auto& l : p.Loads)
+    if (l) f.hours[p.EffRoom(*l)] += l->Hours;
+  return f;
+}
+
+std::vector<std::string> roomRow(const Project& p, int32_t id, const RoomFacts& facts) {
   RoomP r = p.Room(id);
   if (!r) return {};
-  return {r->Name, itoa(r->Capacity), roomHolders(p, id), itoa(RoomHours(p, id))};
+  auto h = facts.holders.find(id);
+  auto n = facts.hours.find(id);
+  return {r->Name, itoa(r->Capacity), h == facts.holders.end() ? std::string() : join(h->second, ", "),
+          itoa(n == facts.hours.end() ? 0 : n->second)};
 }
 
 std::string roomDeleteQuestion(const Project& p, int32_t id) {
