@@ -270,6 +270,7 @@ void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<i
     return;
   }
   int keep = SelID();
+  NoRedraw quiet(hwnd);
   SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
   for (const std::string& s : labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
   ids = newIDs;
@@ -285,6 +286,7 @@ void Combo::SetItems(const std::vector<std::string>& labels) {
 
 void Combo::SetPick(const ComboPick& p) {
   if (ids != p.items.ids || labels != p.items.labels) {
+    NoRedraw quiet(hwnd);
     SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
     for (const std::string& s : p.items.labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
     ids = p.items.ids;
