@@ -69,12 +69,12 @@ void replayPicture(HDC dc, const PicLayout& L) {
 namespace {
 
 // The picture drawn on a 32-bit DIB (fast to draw and to encode); null when it cannot be made.
-std::unique_ptr<Canvas> drawPicture(const std::string& title, const std::string& subtitle,
+std::shared_ptr<Canvas> drawPicture(const std::string& title, const std::string& subtitle,
                                     const std::vector<PicDay>& days) {
   initGdiplus();
   PicLayout L = layoutPicture(title, subtitle, days, colAccent, colAccent2, pictureFooter());
   if (L.height <= 0) return nullptr;
-  auto cv = std::make_unique<Canvas>(L.width, L.height);
+  auto cv = std::make_shared<Canvas>(L.width, L.height);
   if (!cv->dc() || !cv->bitmap()) return nullptr;
   replayPicture(cv->dc(), L);
   ::GdiFlush();
@@ -107,7 +107,7 @@ HBITMAP screenCopy(const Canvas& cv) {
 
 PicBitmap renderPicture(const std::string& title, const std::string& subtitle, const std::vector<PicDay>& days) {
   PicBitmap out;
-  std::unique_ptr<Canvas> cv = drawPicture(title, subtitle, days);
+  std::shared_ptr<Canvas> cv = drawPicture(title, subtitle, days);
   if (!cv) return out;
   out.bmp = screenCopy(*cv);
   if (out.bmp) {
@@ -121,8 +121,8 @@ namespace {
 
 // The picture last offered on the clipboard. The clipboard gets a bitmap of it only when
 // someone pastes it, or when the program ends (WM_RENDERALLFORMATS, as its window goes).
-std::unique_ptr<Canvas>& offered() {
-  static std::unique_ptr<Canvas> cv;
+std::shared_ptr<Canvas>& offered() {
+  static std::shared_ptr<Canvas> cv;
   return cv;
 }
 
@@ -165,11 +165,11 @@ HWND clipOwner() {
 }
 
 // Offers the picture as a bitmap, drawn on demand.
-bool offerToClipboard(std::unique_ptr<Canvas> cv) {
+bool offerToClipboard(const std::shared_ptr<Canvas>& cv) {
   HWND owner = clipOwner();
   if (!owner || !::OpenClipboard(owner)) return false;
   ::EmptyClipboard();  // the picture offered before goes (WM_DESTROYCLIPBOARD)
-  offered() = std::move(cv);
+  offered() = cv;
   ::SetClipboardData(CF_BITMAP, nullptr);
   bool ok = ::IsClipboardFormatAvailable(CF_BITMAP) != FALSE;
   ::CloseClipboard();
@@ -181,13 +181,18 @@ bool offerToClipboard(std::unique_ptr<Canvas> cv) {
 
 PictureResult savePicture(const std::string& name, const std::string& title, const std::string& subtitle,
                           const std::vector<PicDay>& days) {
-  std::unique_ptr<Canvas> cv = drawPicture(title, subtitle, days);
+  std::shared_ptr<Canvas> cv = drawPicture(title, subtitle, days);
   if (!cv) return pictureResult(false, "", false, false);
   std::string dir = joinPath(app.workDir(), "Картинки");
   makeDirs(dir);
   std::string path = joinPath(dir, safeName(name) + ".png");
+  bool copied = offerToClipboard(cv);
+  if (copied) {
+    // the picture can be pasted already: its status shows before the file is written
+    app.setStatus(pictureOutcome(pictureResult(true, path, true, true)).text);
+    if (mainWnd) ::UpdateWindow(mainWnd);
+  }
   bool saved = cv->savePng(path);
-  bool copied = offerToClipboard(std::move(cv));
   return pictureResult(true, path, saved, copied);
 }
 
