@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "main/pages_win.h"
@@ -41,6 +43,32 @@ struct Cost {
   double cpu = 0;      // the call and every message after it until the queue rests
   double busy = 0;     // wall time from the call to the last message handled
   int paints = 0;      // WM_PAINT messages handled after the call
+  int painted = 0;     // the windows they went to
+};
+
+// When the main window first painted a status after the hook's start: thread CPU and wall.
+struct StatusSeen {
+  static inline StatusSeen* on = nullptr;
+  double cpu0 = threadMs(), cpu = -1, wall = -1;
+  Clock::time_point t0 = Clock::now();
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, nullptr, GetCurrentThreadId());
+  StatusSeen() { on = this; }
+  ~StatusSeen() {
+    UnhookWindowsHookEx(hook);
+    on = nullptr;
+  }
+  // a paint sent (UpdateWindow) or dispatched from the queue
+  static void paint(UINT msg, HWND hwnd) {
+    if (on && on->cpu < 0 && msg == WM_PAINT && hwnd == app.hwnd && !app.status.empty()) {
+      on->cpu = threadMs() - on->cpu0;
+      on->wall = std::chrono::duration<double, std::milli>(Clock::now() - on->t0).count();
+    }
+  }
+  static LRESULT CALLBACK proc(int code, WPARAM wp, LPARAM lp) {
+    auto* m = reinterpret_cast<CWPSTRUCT*>(lp);
+    if (code >= 0) paint(m->message, m->hwnd);
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
 };
 
 // Runs what, then handles messages until none has come for quietMs; the autosave timer is
@@ -53,12 +81,17 @@ Cost measure(const std::function<void()>& what, int quietMs = 300) {
   c.callCpu = threadMs() - cpu0;
   app.sysKillTimer(timerAutosave);
   auto last = Clock::now();
+  std::set<HWND> windows;
   for (;;) {
     MSG m;
     bool any = false;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
       any = true;
-      if (m.message == WM_PAINT) c.paints++;
+      if (m.message == WM_PAINT) {
+        StatusSeen::paint(m.message, m.hwnd);
+        c.paints++;
+        windows.insert(m.hwnd);
+      }
       if (m.message == WM_TIMER && m.hwnd == app.hwnd && m.wParam == WPARAM(timerStatus)) continue;
       TranslateMessage(&m);
       DispatchMessageW(&m);
@@ -68,14 +101,15 @@ Cost measure(const std::function<void()>& what, int quietMs = 300) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
   c.cpu = threadMs() - cpu0;
+  c.painted = int(windows.size());
   c.busy = std::chrono::duration<double, std::milli>(last - t0).count();
   return c;
 }
 
 void print(const char* what, int classes, const Cost& c) {
   std::printf("[ figure ] %-34s %3d classes: call %7.1f ms CPU; with the paint %7.1f ms CPU, busy %7.1f ms, "
-              "%d paints\n",
-              what, classes, c.callCpu, c.cpu, c.busy, c.paints);
+              "%d paints of %d windows\n",
+              what, classes, c.callCpu, c.cpu, c.busy, c.paints, c.painted);
 }
 
 // A generated school with a timetable from a short solve.
@@ -160,8 +194,14 @@ TEST(Speed, PagesOfLargeSchools) {
     for (int k = 0; k < 2; k++) {
       test::MenuAnswer menu([](const Menu&) { return kPictureBase; });  // the first class's week
       app.setStatus("");
-      print(k == 0 ? "class week picture (first)" : "class week picture", n,
-            measure([&] { sched->Command(sched->bPrint->ID, 0, sched->bPrint->hwnd); }));
+      test::pump(50);
+      std::unique_ptr<StatusSeen> seen;
+      print(k == 0 ? "class week picture (first)" : "class week picture", n, measure([&] {
+              seen = std::make_unique<StatusSeen>();
+              sched->Command(sched->bPrint->ID, 0, sched->bPrint->hwnd);
+            }));
+      std::printf("[ figure ] %-34s %3d classes: the status painted after %.1f ms (%.0f ms of CPU)\n",
+                  "  from the click", n, seen->wall, seen->cpu);
       EXPECT_EQ(app.status, "Картинка скопирована — вставьте её в чат (Ctrl+V)");
     }
     ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
