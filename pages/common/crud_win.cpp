@@ -153,7 +153,7 @@ void CrudPage::setSel(int id) {
 
 int CrudPage::pageIndex() const {
   for (int i = 0; i < kPageCount; i++)
-    if (app.page(i) == this) return i;
+    if (app.pages[size_t(i)].get() == this) return i;
   return -1;
 }
 
