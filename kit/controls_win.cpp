@@ -270,6 +270,7 @@ void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<i
     return;
   }
   int keep = SelID();
+  NoRedraw quiet(hwnd);
   SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
   for (const std::string& s : labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
   ids = newIDs;
@@ -285,6 +286,7 @@ void Combo::SetItems(const std::vector<std::string>& labels) {
 
 void Combo::SetPick(const ComboPick& p) {
   if (ids != p.items.ids || labels != p.items.labels) {
+    NoRedraw quiet(hwnd);
     SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
     for (const std::string& s : p.items.labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
     ids = p.items.ids;
@@ -372,43 +374,106 @@ bool routeCustomDraw(const NMHDR* hdr, LRESULT* result) {
   return true;
 }
 
+// Guards of one window nest: only the outermost turns redrawing off and on.
+static std::unordered_map<HWND, int>& noRedrawDepth() {
+  static std::unordered_map<HWND, int> m;
+  return m;
+}
+
+NoRedraw::NoRedraw(HWND hwnd) : hwnd_(hwnd), visible_((GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0) {
+  if (noRedrawDepth()[hwnd_]++ == 0) SendMessage(hwnd_, WM_SETREDRAW, FALSE, 0);
+}
+
+NoRedraw::~NoRedraw() {
+  auto& depth = noRedrawDepth();
+  if (--depth[hwnd_] > 0) return;
+  depth.erase(hwnd_);
+  SendMessage(hwnd_, WM_SETREDRAW, TRUE, 0);
+  // the default handling of WM_SETREDRAW marks the window visible
+  LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  if (!visible_ && (style & WS_VISIBLE)) SetWindowLongW(hwnd_, GWL_STYLE, style & ~LONG(WS_VISIBLE));
+  if (visible_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void ListView::Move(int x, int y, int w, int h) {
   MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0));
+  if (std::max(w, 0) == colsW) return;
+  colsW = std::max(w, 0);
   std::vector<int> weights;
   for (const Col& c : cols) weights.push_back(c.W);
-  std::vector<int> widths = columnWidths(std::max(w, 0), weights);
+  std::vector<int> widths = columnWidths(colsW, weights);
+  NoRedraw quiet(hwnd);
   for (size_t i = 0; i < widths.size(); i++) SendMessage(hwnd, LVM_SETCOLUMNWIDTH, WPARAM(i), widths[i]);
 }
 
 void ListView::SetCols(const std::vector<Col>& columns) {
+  auto same = [](const Col& a, const Col& b) { return a.Name == b.Name && a.W == b.W; };
+  if (std::equal(cols.begin(), cols.end(), columns.begin(), columns.end(), same)) return;
+  NoRedraw quiet(hwnd);
   Clear();
   for (int i = int(cols.size()) - 1; i >= 0; i--) SendMessage(hwnd, LVM_DELETECOLUMN, WPARAM(i), 0);
   cols = columns;
   insertColumns(hwnd, cols);
+  colsW = -1;
 }
 
 void ListView::Clear() {
   SendMessage(hwnd, LVM_DELETEALLITEMS, 0, 0);
   ids.clear();
+  texts.clear();
 }
 
-int ListView::Add(int id, const std::vector<std::string>& texts) {
-  std::wstring first(W(texts.empty() ? std::string_view() : std::string_view(texts[0])));
+int ListView::Add(int id, const std::vector<std::string>& row) {
+  std::wstring first(W(row.empty() ? std::string_view() : std::string_view(row[0])));
   LVITEMW it{};
   it.mask = LVIF_TEXT;
   it.iItem = Count();
   it.pszText = first.data();
-  int row = int(SendMessage(hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)));
-  if (row < 0) return row;
-  ids.insert(ids.begin() + std::min<size_t>(size_t(row), ids.size()), id);
-  for (size_t k = 1; k < texts.size(); k++) {
-    std::wstring s(W(texts[k]));
-    LVITEMW sub{};
-    sub.iSubItem = int(k);
-    sub.pszText = s.data();
-    SendMessage(hwnd, LVM_SETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&sub));
+  int at = int(SendMessage(hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)));
+  if (at < 0) return at;
+  size_t pos = std::min<size_t>(size_t(at), ids.size());
+  ids.insert(ids.begin() + std::ptrdiff_t(pos), id);
+  texts.insert(texts.begin() + std::ptrdiff_t(std::min(pos, texts.size())), row);
+  for (size_t k = 1; k < row.size(); k++) setText(at, int(k), row[k]);
+  return at;
+}
+
+void ListView::setText(int row, int col, const std::string& s) {
+  std::wstring t(W(s));
+  LVITEMW sub{};
+  sub.iSubItem = col;
+  sub.pszText = t.data();
+  SendMessage(hwnd, LVM_SETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&sub));
+}
+
+static void setRowState(HWND hwnd, int i, UINT state, UINT mask);
+
+void ListView::Fill(const std::vector<int>& rowIDs, const std::vector<std::vector<std::string>>& rows) {
+  NoRedraw quiet(hwnd);
+  const size_t n = std::min(rowIDs.size(), rows.size());
+  if (texts.size() != ids.size() || int(ids.size()) != Count()) Clear();
+  while (ids.size() > n) {
+    SendMessage(hwnd, LVM_DELETEITEM, WPARAM(ids.size() - 1), 0);
+    ids.pop_back();
+    texts.pop_back();
   }
-  return row;
+  for (size_t i = 0; i < ids.size(); i++) {
+    if (ids[i] != rowIDs[i]) {
+      setRowState(hwnd, int(i), 0, LVIS_SELECTED | LVIS_FOCUSED);
+      ids[i] = rowIDs[i];
+    }
+    const std::vector<std::string>& now = rows[i];
+    std::vector<std::string>& shown = texts[i];
+    const size_t cells = std::max(now.size(), shown.size());
+    for (size_t k = 0; k < cells; k++) {
+      const std::string& want = k < now.size() ? now[k] : std::string();
+      if (k < shown.size() && shown[k] == want) continue;
+      if (k >= shown.size() && want.empty()) continue;
+      setText(int(i), int(k), want);
+    }
+    shown = now;
+  }
+  for (size_t i = ids.size(); i < n; i++) Add(rowIDs[i], rows[i]);
 }
 
 int ListView::Count() const { return int(SendMessage(hwnd, LVM_GETITEMCOUNT, 0, 0)); }

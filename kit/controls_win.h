@@ -92,6 +92,20 @@ ComboP NewCombo(HWND parent);
 
 // ---- ListView ----------------------------------------------------------------------------
 
+// Redrawing of a window off while it lives; at its end the window is drawn once, as a whole.
+// A hidden window stays hidden, so nothing may show it while the guard lives.
+class NoRedraw {
+ public:
+  explicit NoRedraw(HWND hwnd);
+  ~NoRedraw();
+  NoRedraw(const NoRedraw&) = delete;
+  NoRedraw& operator=(const NoRedraw&) = delete;
+
+ private:
+  HWND hwnd_;
+  bool visible_;
+};
+
 struct ListView {
   HWND hwnd = nullptr;
   int ID = 0;
@@ -99,10 +113,15 @@ struct ListView {
   std::vector<int> ids;  // one per row
   CellColor Color;       // text color per cell; empty: ink everywhere
 
+  // Sets the column widths only when the width or the columns changed.
   void Move(int x, int y, int w, int h);
+  // Re-creates the columns only when they differ; then the rows go too.
   void SetCols(const std::vector<Col>& columns);
   void Clear();
   int Add(int id, const std::vector<std::string>& texts);
+  // Makes the rows these, with redrawing off: rows that did not change stay as they are, the
+  // others are rewritten in place (and lose their selection when their record changed).
+  void Fill(const std::vector<int>& rowIDs, const std::vector<std::vector<std::string>>& rows);
   int Count() const;
   int Sel() const;
   int SelID() const;  // 0 when no row is selected
@@ -113,6 +132,11 @@ struct ListView {
   bool Checked(int i) const;
   void Show(bool show);
   LRESULT customDraw(NMLVCUSTOMDRAW* cd) const;
+
+ private:
+  std::vector<std::vector<std::string>> texts;  // as shown, one per row
+  int colsW = -1;                               // the width the column widths were set for
+  void setText(int row, int col, const std::string& s);
 };
 using ListViewP = std::shared_ptr<ListView>;
 

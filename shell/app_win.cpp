@@ -16,10 +16,33 @@ App& app = *new App();
 
 Page* App::page(int i) const {
   if (!pagesMade || i < 0 || i >= kPageCount) return nullptr;
-  return pages[size_t(i)].get();
+  Page* p = pages[size_t(i)].get();
+  if (p && !created[size_t(i)]) {
+    created[size_t(i)] = true;
+    // made with the main window's redrawing off, so the new windows neither show nor repaint
+    // it; what waited for a paint is painted again
+    const bool quiet = ::IsWindowVisible(hwnd) != FALSE;
+    const bool pending = quiet && ::GetUpdateRect(hwnd, nullptr, FALSE);
+    if (quiet) ::SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    p->Create(hwnd);
+    p->Show(false);
+    if (quiet) ::SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    if (pending) ::InvalidateRect(hwnd, nullptr, FALSE);
+  }
+  return p;
+}
+
+void App::makeNextPage() {
+  for (int i = 0; i < kPageCount; i++)
+    if (!created[size_t(i)]) {
+      page(i);
+      return;
+    }
+  ::KillTimer(hwnd, timerPages);
 }
 
 void App::pageShow(int i, bool show) {
+  if (!show && (i < 0 || i >= kPageCount || !created[size_t(i)])) return;  // nothing to hide yet
   if (Page* p = page(i)) p->Show(show);
 }
 void App::pageLayout(int i, const Area& r) {
@@ -188,11 +211,8 @@ void startUp(const std::vector<std::string>& args, const PageMaker& makePages) {
   app.pages = makePages();
   for (auto& p : app.pages)
     if (!p) throw std::logic_error("a page is missing");
+  // a page makes its windows when it is first wanted: the start makes only the first page's
   app.pagesMade = true;
-  for (auto& p : app.pages) {
-    p->Create(app.hwnd);
-    p->Show(false);
-  }
 
   std::vector<int> widths;
   for (const char* name : tabNames) widths.push_back(textWidth(nullptr, fontBold, name));
@@ -202,6 +222,8 @@ void startUp(const std::vector<std::string>& args, const PageMaker& makePages) {
   app.showFirstPage();
   ::ShowWindow(app.hwnd, pl.maximise ? SW_MAXIMIZE : SW_SHOWNORMAL);
   ::UpdateWindow(app.hwnd);
+  // timer messages come only when no other message waits: a click is answered first
+  ::SetTimer(app.hwnd, timerPages, 20, nullptr);
 }
 
 void messageLoop() {
@@ -285,7 +307,10 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_TIMER:
-      a.onTimer(int(wp));
+      if (int(wp) == timerPages)
+        a.makeNextPage();
+      else
+        a.onTimer(int(wp));
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

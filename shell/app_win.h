@@ -20,16 +20,22 @@ using PageMaker = std::function<PageList()>;
 // A message of the program's own: setTheme(wParam). Lets a test outside the process change the
 // theme the way the settings page does.
 constexpr UINT wmSetTheme = WM_APP + 3;
+// After the start, the pages not yet shown make their windows one per tick of this timer.
+constexpr int timerPages = 9;
 
 class App : public SolveCore {
  public:
   HWND hwnd = nullptr;
   PageList pages;
   bool pagesMade = false;
+  // Which pages have made their windows (page() makes them on first use).
+  mutable std::array<bool, kPageCount> created{};
   // The timetable grid's window while the schedule page shows it (mouse wheel).
   HWND scheduleGridWnd = nullptr;
 
-  Page* page(int i) const;  // null outside 0..9 and before the pages exist
+  Page* page(int i) const;  // null outside 0..9 and before the pages exist; makes its windows
+  // The next page without its windows makes them (on timerPages, while nothing else waits).
+  void makeNextPage();
   Page* current() const { return page(cur); }
   HWND activeGrid() const { return cur == pageSchedule ? scheduleGridWnd : nullptr; }
 

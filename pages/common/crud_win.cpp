@@ -102,18 +102,28 @@ void CrudPage::Show(bool show) {
 
 void CrudPage::reload() {
   loading = true;
-  // one repaint for the whole list, not one per row (seconds on a large school under Wine)
-  SendMessage(lv->hwnd, WM_SETREDRAW, FALSE, 0);
-  lv->Clear();
   std::string key = searchKey(GetText(search));
+  std::vector<int> shown;
+  std::vector<std::vector<std::string>> rows;
+  if (prepare) prepare();
   if (ids)
     for (int id : ids()) {
       std::vector<std::string> texts = row(id);
-      if (rowMatches(texts, key)) lv->Add(id, texts);
+      if (!rowMatches(texts, key)) continue;
+      shown.push_back(id);
+      rows.push_back(std::move(texts));
     }
-  SendMessage(lv->hwnd, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(lv->hwnd, nullptr, TRUE);
-  if (selID != 0 && !lv->SelectID(selID)) setSel(0);
+  bool kept = true;
+  {
+    // one repaint for the whole list, not one per row (seconds on a large school under Wine)
+    NoRedraw quiet(lv->hwnd);
+    lv->Fill(shown, rows);
+    if (selID == 0)
+      lv->Unselect();
+    else
+      kept = lv->SelectID(selID);
+  }
+  if (!kept) setSel(0);
   loading = false;
 }
 
@@ -143,7 +153,7 @@ void CrudPage::setSel(int id) {
 
 int CrudPage::pageIndex() const {
   for (int i = 0; i < kPageCount; i++)
-    if (app.page(i) == this) return i;
+    if (app.pages[size_t(i)].get() == this) return i;
   return -1;
 }
 

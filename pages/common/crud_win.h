@@ -34,6 +34,7 @@ struct CrudPage : base {
   // The configuration (empty functions: the page has none).
   std::function<void()> setup;                         // appends the form's fields
   std::function<std::vector<int>()> ids;               // the records, in project order
+  std::function<void()> prepare;                       // once before the rows of each reload
   std::function<std::vector<std::string>(int id)> row; // one text per column
   std::function<uint32_t(int id, int col)> color;      // 0 for the usual ink
   std::function<std::string(int id)> titleOf;

@@ -56,14 +56,22 @@ void HomePage::Layout(int px, int py, int pw, int ph) {
 void HomePage::Refresh() {
   app.solver();
   issues = Validate(*app.proj);
-  lv->Clear();
-  for (size_t i = 0; i < issues.size(); i++) lv->Add(int(i), {issues[i].Text});
+  std::vector<int> ids;
+  std::vector<std::vector<std::string>> rows;
+  for (size_t i = 0; i < issues.size(); i++) {
+    ids.push_back(int(i));
+    rows.push_back({issues[i].Text});
+  }
+  lv->Fill(ids, rows);
   recent.clear();
-  lvR->Clear();
+  ids.clear();
+  rows.clear();
   for (const RecentRow& r : recentRows(app.cfg.Recent, app.path, fileModified)) {
-    lvR->Add(int(recent.size()), {r.name, r.changed});
+    ids.push_back(int(recent.size()));
+    rows.push_back({r.name, r.changed});
     recent.push_back(r.path);
   }
+  lvR->Fill(ids, rows);
   lvR->Show(!recent.empty() && app.current() == this);
 }
 

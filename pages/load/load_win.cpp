@@ -69,11 +69,7 @@ void LoadPage::Layout(int px, int py, int pw, int ph) {
     mx = px + pad;
     mw = pw - 2 * pad;
     bXls->Move(mx + mw - S(10) - bXls->Width(), cy + S(8), bXls->Width(), btnH);
-    // each column width would repaint a visible list view at once
-    SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
     lvM->Move(mx + S(8), cy + S(46), mw - S(16), ch - S(80));
-    SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(lvM->hwnd, nullptr, TRUE);
     return;
   }
   cx = px + pad;
@@ -127,8 +123,14 @@ void LoadPage::Refresh() {
 
 void LoadPage::reloadClasses() {
   loading = true;
-  lvC->Clear();
-  for (const ClassP& c : proj().Classes) lvC->Add(c->ID, loadClassRow(proj(), *c));
+  std::vector<int> ids;
+  std::vector<std::vector<std::string>> rows;
+  for (const ClassP& c : proj().Classes) {
+    ids.push_back(c->ID);
+    rows.push_back(loadClassRow(proj(), *c));
+  }
+  NoRedraw quiet(lvC->hwnd);
+  lvC->Fill(ids, rows);
   if (!proj().Class(classID)) classID = proj().Classes.empty() ? 0 : proj().Classes.front()->ID;
   if (classID != 0) lvC->SelectID(classID);
   loading = false;
@@ -136,9 +138,15 @@ void LoadPage::reloadClasses() {
 
 void LoadPage::reloadLoads() {
   loading = true;
-  lvL->Clear();
+  std::vector<int> ids;
+  std::vector<std::vector<std::string>> rows;
   for (const LoadP& l : proj().Loads)
-    if (l->Class == classID) lvL->Add(l->ID, loadLineRow(proj(), *l));
+    if (l->Class == classID) {
+      ids.push_back(l->ID);
+      rows.push_back(loadLineRow(proj(), *l));
+    }
+  NoRedraw quiet(lvL->hwnd);
+  lvL->Fill(ids, rows);
   if (selID != 0 && !lvL->SelectID(selID)) selID = 0;
   loading = false;
 }
@@ -337,12 +345,12 @@ void LoadPage::setMode(int m) {
 }
 
 void LoadPage::fillOverview(Overview o) {
-  // filled hidden and without redrawing: the list view would repaint itself cell by cell
-  lvM->Show(false);
-  lvM->SetCols(o.cols);
-  SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
-  for (size_t i = 0; i < o.rows.size(); i++) lvM->Add(o.ids[i], o.rows[i]);
-  SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
+  {
+    // the columns are made again only when they differ; the rows are rewritten in place
+    NoRedraw quiet(lvM->hwnd);
+    lvM->SetCols(o.cols);
+    lvM->Fill(o.ids, o.rows);
+  }
   mCol = std::move(o.color);
   Layout(x, y, w, h);
 }

@@ -7,6 +7,7 @@
 #include "model/fsio.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
+#include "win/safe_win.h"
 
 namespace kel {
 
@@ -68,12 +69,12 @@ void replayPicture(HDC dc, const PicLayout& L) {
 namespace {
 
 // The picture drawn on a 32-bit DIB (fast to draw and to encode); null when it cannot be made.
-std::unique_ptr<Canvas> drawPicture(const std::string& title, const std::string& subtitle,
+std::shared_ptr<Canvas> drawPicture(const std::string& title, const std::string& subtitle,
                                     const std::vector<PicDay>& days) {
   initGdiplus();
   PicLayout L = layoutPicture(title, subtitle, days, colAccent, colAccent2, pictureFooter());
   if (L.height <= 0) return nullptr;
-  auto cv = std::make_unique<Canvas>(L.width, L.height);
+  auto cv = std::make_shared<Canvas>(L.width, L.height);
   if (!cv->dc() || !cv->bitmap()) return nullptr;
   replayPicture(cv->dc(), L);
   ::GdiFlush();
@@ -106,7 +107,7 @@ HBITMAP screenCopy(const Canvas& cv) {
 
 PicBitmap renderPicture(const std::string& title, const std::string& subtitle, const std::vector<PicDay>& days) {
   PicBitmap out;
-  std::unique_ptr<Canvas> cv = drawPicture(title, subtitle, days);
+  std::shared_ptr<Canvas> cv = drawPicture(title, subtitle, days);
   if (!cv) return out;
   out.bmp = screenCopy(*cv);
   if (out.bmp) {
@@ -118,11 +119,61 @@ PicBitmap renderPicture(const std::string& title, const std::string& subtitle, c
 
 namespace {
 
-bool copyToClipboard(HBITMAP bmp) {
-  if (!::OpenClipboard(mainWnd)) return false;
-  ::EmptyClipboard();
-  bool ok = ::SetClipboardData(CF_BITMAP, bmp) != nullptr;
+// The picture last offered on the clipboard. The clipboard gets a bitmap of it only when
+// someone pastes it, or when the program ends (WM_RENDERALLFORMATS, as its window goes).
+std::shared_ptr<Canvas>& offered() {
+  static std::shared_ptr<Canvas> cv;
+  return cv;
+}
+
+void renderOffered() {
+  if (!offered()) return;
+  HBITMAP bmp = screenCopy(*offered());
+  if (bmp && !::SetClipboardData(CF_BITMAP, bmp)) ::DeleteObject(bmp);  // else the clipboard owns it
+}
+
+LRESULT clipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_RENDERFORMAT:
+      if (wp == CF_BITMAP) renderOffered();
+      return 0;
+    case WM_RENDERALLFORMATS:
+      if (offered() && ::OpenClipboard(hwnd)) {
+        if (::GetClipboardOwner() == hwnd) renderOffered();
+        ::CloseClipboard();
+      }
+      return 0;
+    case WM_DESTROYCLIPBOARD:
+      offered().reset();
+      return 0;
+    default:
+      return ::DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+// The clipboard's owner: a hidden window owned by the main window, so that it goes with it.
+HWND clipOwner() {
+  static HWND w = nullptr;
+  if (w && ::IsWindow(w)) return w;
+  static bool registered = false;
+  if (!registered) {
+    regClass<clipProc>(L"KelPictureClip", 0);
+    registered = true;
+  }
+  w = ::CreateWindowExW(0, L"KelPictureClip", L"", WS_POPUP, 0, 0, 0, 0, mainWnd, nullptr, hInst, nullptr);
+  return w;
+}
+
+// Offers the picture as a bitmap, drawn on demand.
+bool offerToClipboard(const std::shared_ptr<Canvas>& cv) {
+  HWND owner = clipOwner();
+  if (!owner || !::OpenClipboard(owner)) return false;
+  ::EmptyClipboard();  // the picture offered before goes (WM_DESTROYCLIPBOARD)
+  offered() = cv;
+  ::SetClipboardData(CF_BITMAP, nullptr);
+  bool ok = ::IsClipboardFormatAvailable(CF_BITMAP) != FALSE;
   ::CloseClipboard();
+  if (!ok) offered().reset();
   return ok;
 }
 
@@ -130,15 +181,18 @@ bool copyToClipboard(HBITMAP bmp) {
 
 PictureResult savePicture(const std::string& name, const std::string& title, const std::string& subtitle,
                           const std::vector<PicDay>& days) {
-  std::unique_ptr<Canvas> cv = drawPicture(title, subtitle, days);
-  HBITMAP bmp = cv ? screenCopy(*cv) : nullptr;
-  if (!bmp) return pictureResult(false, "", false, false);
+  std::shared_ptr<Canvas> cv = drawPicture(title, subtitle, days);
+  if (!cv) return pictureResult(false, "", false, false);
   std::string dir = joinPath(app.workDir(), "Картинки");
   makeDirs(dir);
   std::string path = joinPath(dir, safeName(name) + ".png");
+  bool copied = offerToClipboard(cv);
+  if (copied) {
+    // the picture can be pasted already: its status shows before the file is written
+    app.setStatus(pictureOutcome(pictureResult(true, path, true, true)).text);
+    if (mainWnd) ::UpdateWindow(mainWnd);
+  }
   bool saved = cv->savePng(path);
-  bool copied = copyToClipboard(bmp);
-  if (!copied) ::DeleteObject(bmp);  // else the clipboard owns it
   return pictureResult(true, path, saved, copied);
 }
 

@@ -21,7 +21,8 @@ PicBitmap renderPicture(const std::string& title, const std::string& subtitle, c
 // Replays a layout into dc (fonts made for the call and deleted after).
 void replayPicture(HDC dc, const PicLayout& layout);
 
-// Draws, saves to «Картинки»\safeName(name).png and copies to the clipboard.
+// Draws, offers the picture on the clipboard (a bitmap is made when it is pasted), shows the
+// status of a copied picture at once, then saves it to «Картинки»\safeName(name).png.
 PictureResult savePicture(const std::string& name, const std::string& title, const std::string& subtitle,
                           const std::vector<PicDay>& days);
 // An error box, or the status and the saved file opened.

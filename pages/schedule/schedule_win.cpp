@@ -156,22 +156,26 @@ int SchedulePage::rowOf(int block) const {
 
 void SchedulePage::reloadUnplaced() {
   loading = true;
-  // one repaint for the whole list, not one per row
-  SendMessage(lvU->hwnd, WM_SETREDRAW, FALSE, 0);
-  lvU->Clear();
+  std::vector<int> ids;
+  std::vector<std::vector<std::string>> rows;
   if (SolverP sv = app.sv) {
     for (int i = 0; i < int(sv->U.size()); i++) {
       if (sv->U[size_t(i)].d >= 0) continue;
       std::array<std::string, 3> t = unplacedRow(*sv, i);
-      lvU->Add(i, {t[0], t[1], t[2]});
+      ids.push_back(i);
+      rows.push_back({t[0], t[1], t[2]});
     }
   }
-  if (grid.core.validSel()) {
-    int r = rowOf(grid.core.sel);
-    if (r >= 0) lvU->Select(r);
+  {
+    // one repaint for the whole list, not one per row
+    NoRedraw quiet(lvU->hwnd);
+    lvU->Fill(ids, rows);
+    int r = grid.core.validSel() ? rowOf(grid.core.sel) : -1;
+    if (r >= 0)
+      lvU->Select(r);
+    else
+      lvU->Unselect();
   }
-  SendMessage(lvU->hwnd, WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(lvU->hwnd, nullptr, TRUE);
   loading = false;
   Invalidate(mainWnd);
 }

@@ -576,19 +576,42 @@ std::string roomHolders(const Project& p, int32_t id) {
   return join(parts, ", ");
 }
 
-const std::vector<ListColumn<Room>>& roomColumns() {
-  static const std::vector<ListColumn<Room>> cols = {
-      {"Кабинет", 4, [](const Project&, const Room& r) { return r.Name; }},
-      {"Классов одновременно", 4, [](const Project&, const Room& r) { return itoa(r.Capacity); }},
-      {"Закреплён за", 8, [](const Project& p, const Room& r) { return roomHolders(p, r.ID); }},
-      {"Часов", 2, [](const Project& p, const Room& r) { return itoa(RoomHours(p, r.ID)); }},
+RoomFacts roomFacts(const Project& p) {
+  RoomFacts f;
+  for (auto& t : p.Teachers)
+    if (t->Room != 0) f.holders[t->Room].push_back(t->Short);
+  for (auto& c : p.Classes)
+    if (c->Room != 0) f.holders[c->Room].push_back(c->Name);
+  for (auto& s : p.Subjects)
+    if (s->Room != 0) f.holders[s->Room].push_back(s->Name);
+  for (auto& l : p.Loads)
+    if (l) f.hours[p.EffRoom(*l)] += l->Hours;
+  return f;
+}
+
+const std::vector<ListColumn<RoomLine>>& roomColumns() {
+  static const std::vector<ListColumn<RoomLine>> cols = {
+      {"Кабинет", 4, [](const Project&, const RoomLine& l) { return l.room->Name; }},
+      {"Классов одновременно", 4, [](const Project&, const RoomLine& l) { return itoa(l.room->Capacity); }},
+      {"Закреплён за", 8,
+       [](const Project&, const RoomLine& l) {
+         auto h = l.facts->holders.find(l.room->ID);
+         return h == l.facts->holders.end() ? std::string() : join(h->second, ", ");
+       }},
+      {"Часов", 2,
+       [](const Project&, const RoomLine& l) {
+         auto n = l.facts->hours.find(l.room->ID);
+         return itoa(n == l.facts->hours.end() ? 0 : n->second);
+       }},
   };
   return cols;
 }
 
-std::vector<std::string> roomRow(const Project& p, int32_t id) {
+std::vector<std::string> roomRow(const Project& p, int32_t id) { return roomRow(p, id, roomFacts(p)); }
+
+std::vector<std::string> roomRow(const Project& p, int32_t id, const RoomFacts& facts) {
   RoomP r = p.Room(id);
-  return r ? rowTexts(roomColumns(), p, *r) : std::vector<std::string>{};
+  return r ? rowTexts(roomColumns(), p, RoomLine{r.get(), &facts}) : std::vector<std::string>{};
 }
 
 std::string roomDeleteQuestion(const Project& p, int32_t id) {

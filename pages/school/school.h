@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kit/choice.h"
@@ -136,8 +137,21 @@ SaveResult saveRoom(Project& p, int32_t id, const RoomForm& f);
 std::string roomTitle(const Project& p, int32_t id);
 // "Ивлев А. С., 5А, Физкультура": teachers' short names, then classes, then subjects.
 std::string roomHolders(const Project& p, int32_t id);
-const std::vector<ListColumn<Room>>& roomColumns();
+// What the rooms list shows of every room, from one pass over the project: the holders (as
+// roomHolders) and the load hours (as RoomHours) by room id.
+struct RoomFacts {
+  std::unordered_map<int32_t, std::vector<std::string>> holders;
+  std::unordered_map<int32_t, int64_t> hours;
+};
+RoomFacts roomFacts(const Project& p);
+// A row of the rooms list: the room and the figures of every room.
+struct RoomLine {
+  const Room* room;
+  const RoomFacts* facts;
+};
+const std::vector<ListColumn<RoomLine>>& roomColumns();
 std::vector<std::string> roomRow(const Project& p, int32_t id);
+std::vector<std::string> roomRow(const Project& p, int32_t id, const RoomFacts& facts);
 std::string roomDeleteQuestion(const Project& p, int32_t id);
 
 // ---- summary panels ----------------------------------------------------------------------

@@ -280,7 +280,10 @@ std::unique_ptr<CrudPage> newRoomsPage() {
   };
   c->ids = [] { return idsOf(proj().Rooms); };
   c->titleOf = [](int id) { return roomTitle(proj(), id); };
-  c->row = [](int id) { return roomRow(proj(), id); };
+  // the holders and hours of every room in one pass, not one pass per room
+  auto facts = std::make_shared<RoomFacts>();
+  c->prepare = [facts] { *facts = roomFacts(proj()); };
+  c->row = [facts](int id) { return roomRow(proj(), id, *facts); };
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
     if (c->selID == 0) return;
     SolverP sv = app.solver();

@@ -336,48 +336,52 @@ void SubstPage::showDate() {
 
 void SubstPage::teachersChanged() {
   if (!lvT) return;
-  SendMessage(lvT->hwnd, WM_SETREDRAW, FALSE, 0);
+  // the same teachers keep their rows: only the day's counts and the ticks change
+  NoRedraw quiet(lvT->hwnd);
   std::vector<int> ids;
-  for (const TeacherRow& r : teachers) ids.push_back(r.id);
-  if (ids == lvT->ids && lvT->Count() == int(ids.size())) {
-    // the same teachers: only the day's counts and the ticks change
-    for (size_t i = 0; i < teachers.size(); i++) {
-      std::wstring n(W(teachers[i].lessons));
-      LVITEMW sub{};
-      sub.iSubItem = 1;
-      sub.pszText = n.data();
-      SendMessage(lvT->hwnd, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
-      if (lvT->Checked(int(i)) != teachers[i].ticked) lvT->SetChecked(int(i), teachers[i].ticked);
-    }
-  } else {
-    lvT->Clear();
-    for (const TeacherRow& r : teachers) {
-      int row = lvT->Add(r.id, {r.name, r.lessons});
-      lvT->SetChecked(row, r.ticked);
-    }
+  std::vector<std::vector<std::string>> rows;
+  for (const TeacherRow& r : teachers) {
+    ids.push_back(r.id);
+    rows.push_back({r.name, r.lessons});
   }
-  SendMessage(lvT->hwnd, WM_SETREDRAW, TRUE, 0);
-  Invalidate(lvT->hwnd);
+  lvT->Fill(ids, rows);
+  for (size_t i = 0; i < teachers.size(); i++)
+    if (lvT->Checked(int(i)) != teachers[i].ticked) lvT->SetChecked(int(i), teachers[i].ticked);
 }
 
 void SubstPage::entriesChanged() {
   if (!lvS) return;
-  lvS->Clear();
   int selRow = -1;
+  std::vector<int> ids;
+  std::vector<std::vector<std::string>> rows;
   for (size_t i = 0; i < entries.size(); i++) {
     if (!liveSubst(*proj, *entries[i])) continue;
-    int row = lvS->Add(int(i), entryRow(*proj, *entries[i]));
-    if (int(i) == sel) selRow = row;
+    if (int(i) == sel) selRow = int(ids.size());
+    ids.push_back(int(i));
+    rows.push_back(entryRow(*proj, *entries[i]));
   }
-  if (selRow >= 0) lvS->Select(selRow);
+  {
+    NoRedraw quiet(lvS->hwnd);
+    lvS->Fill(ids, rows);
+    if (selRow >= 0)
+      lvS->Select(selRow);
+    else
+      lvS->Unselect();
+  }
   ShowWin(lvS->hwnd, substCount(*proj, entries).total > 0 && app.cur == pageSubst);
 }
 
 void SubstPage::candsChanged() {
   if (!lvC) return;
-  lvC->Clear();
   SubstP r = selected();
-  for (const candidate& c : cands) lvC->Add(c.id, candRow(*proj, c, r ? r->Teacher : 0));
+  std::vector<int> ids;
+  std::vector<std::vector<std::string>> rows;
+  for (const candidate& c : cands) {
+    ids.push_back(c.id);
+    rows.push_back(candRow(*proj, c, r ? r->Teacher : 0));
+  }
+  lvC->Fill(ids, rows);
+  lvC->Unselect();
   app.sysInvalidate();
 }
 

@@ -10,6 +10,7 @@
 #include "kit/controls_win.h"
 #include "kit/gfx_win.h"
 #include "kit/icons.h"
+#include "model/text.h"
 
 namespace kel {
 namespace {
@@ -19,6 +20,7 @@ struct Posted {
   LPARAM lp;
 };
 std::vector<Posted> commands;
+std::vector<UINT> listNotes;  // LVN_INSERTITEM, LVN_DELETEITEM and LVN_DELETEALLITEMS, in order
 
 LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_COMMAND) {
@@ -26,6 +28,9 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (msg == WM_NOTIFY) {
+    UINT code = reinterpret_cast<NMHDR*>(lp)->code;
+    if (code == UINT(LVN_INSERTITEM) || code == UINT(LVN_DELETEITEM) || code == UINT(LVN_DELETEALLITEMS))
+      listNotes.push_back(code);
     LRESULT r = 0;
     if (routeCustomDraw(reinterpret_cast<NMHDR*>(lp), &r)) return r;
   }
@@ -460,6 +465,97 @@ TEST_F(Controls, ListViewRowsIDsSelectionAndCheckBoxes) {
   EXPECT_EQ(lv->Count(), 0);
   EXPECT_TRUE(lv->ids.empty());
   EXPECT_EQ(lv->SelID(), 0);
+}
+
+std::string cellText(const ListView& lv, int row, int col) {
+  wchar_t buf[64] = {};
+  LVITEMW it{};
+  it.iSubItem = col;
+  it.pszText = buf;
+  it.cchTextMax = 64;
+  SendMessageW(lv.hwnd, LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&it));
+  return utf16ToUtf8(reinterpret_cast<const char16_t*>(buf));
+}
+
+std::vector<std::string> rowTexts(const ListView& lv, int row) {
+  return {cellText(lv, row, 0), cellText(lv, row, 1)};
+}
+
+TEST_F(Controls, ListViewFillKeepsUnchangedRowsAndRewritesTheOthersInPlace) {
+  ListViewP lv = NewListView(parent, {{"Имя", 1}, {"Часы", 1}}, false);
+  lv->Move(0, 0, 400, 300);
+  using Rows = std::vector<std::vector<std::string>>;
+  lv->Fill({1, 2, 3}, Rows{{"5А", "30"}, {"5Б", "31"}, {"6А", "32"}});
+  ASSERT_EQ(lv->Count(), 3);
+  EXPECT_EQ(rowTexts(*lv, 2), (std::vector<std::string>{"6А", "32"}));
+  lv->Select(1);
+  listNotes.clear();
+
+  // the same records, one figure changed: no row made or deleted, the selection stays
+  lv->Fill({1, 2, 3}, Rows{{"5А", "30"}, {"5Б", "29"}, {"6А", "32"}});
+  EXPECT_TRUE(listNotes.empty());
+  EXPECT_EQ(lv->SelID(), 2);
+  EXPECT_EQ(rowTexts(*lv, 1), (std::vector<std::string>{"5Б", "29"}));
+
+  struct Case {
+    const char* what;
+    std::vector<int> ids;
+    Rows rows;
+    int sel;  // the selected row after the fill
+  };
+  for (const Case& c : {
+           Case{"another record in the selected row loses the selection", {1, 4, 3}, {{"5А", "30"}, {"7А", ""}, {"6А", "32"}}, -1},
+           Case{"fewer rows", {1}, {{"5А", "30"}}, -1},
+           Case{"more rows, fewer cells", {1, 5, 6}, {{"5А"}, {"8А", "1"}, {"9А", "2"}}, -1},
+           Case{"none", {}, {}, -1},
+       }) {
+    lv->Select(1);
+    lv->Fill(c.ids, c.rows);
+    EXPECT_EQ(lv->ids, c.ids) << c.what;
+    ASSERT_EQ(lv->Count(), int(c.rows.size())) << c.what;
+    EXPECT_EQ(lv->Sel(), c.sel) << c.what;
+    for (size_t i = 0; i < c.rows.size(); i++) {
+      std::vector<std::string> want = c.rows[i];
+      want.resize(2);
+      EXPECT_EQ(rowTexts(*lv, int(i)), want) << c.what << ", row " << i;
+    }
+  }
+
+  // the same columns keep the rows; other columns take them away
+  lv->Fill({1}, Rows{{"5А", "30"}});
+  lv->SetCols({{"Имя", 1}, {"Часы", 1}});
+  EXPECT_EQ(lv->Count(), 1);
+  lv->SetCols({{"Имя", 1}, {"Часов", 1}});
+  EXPECT_EQ(lv->Count(), 0);
+  EXPECT_TRUE(lv->ids.empty());
+  lv->Fill({7}, Rows{{"10А", "5"}});  // after Clear too
+  EXPECT_EQ(rowTexts(*lv, 0), (std::vector<std::string>{"10А", "5"}));
+}
+
+TEST_F(Controls, ListViewColumnWidthsAreSetOncePerWidth) {
+  ListViewP lv = NewListView(parent, {{"Имя", 1}, {"Часы", 1}}, false);
+  lv->Move(0, 0, 424, 300);
+  EXPECT_EQ(colWidth(*lv, 0), 200);
+  SendMessageW(lv->hwnd, LVM_SETCOLUMNWIDTH, 0, 150);  // dragged by the user
+  lv->Move(10, 20, 424, 200);
+  EXPECT_EQ(colWidth(*lv, 0), 150);
+  lv->Move(10, 20, 224, 200);
+  EXPECT_EQ(colWidth(*lv, 0), 100);
+}
+
+TEST_F(Controls, NoRedrawLeavesAWindowShownOrHiddenAsItWas) {
+  ListViewP lv = NewListView(parent, {{"Имя", 1}}, false);
+  ShowWindow(parent, SW_SHOWNA);
+  for (bool shown : {true, false}) {
+    lv->Show(shown);
+    {
+      NoRedraw outer(lv->hwnd);
+      NoRedraw inner(lv->hwnd);
+      lv->Fill({1, 2}, {{"5А"}, {"5Б"}});
+    }
+    EXPECT_EQ(IsWindowVisible(lv->hwnd) != FALSE, shown);
+    EXPECT_EQ(lv->Count(), 2);
+  }
 }
 
 TEST_F(Controls, ListViewColorsCellsThroughItsColorFunction) {

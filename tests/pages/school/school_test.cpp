@@ -6,6 +6,7 @@
 #include "model/text.h"
 #include "pages/school/school.h"
 #include "pages/school/school_fixture.h"
+#include "model/validate.h"
 
 namespace kel {
 namespace {
@@ -437,6 +438,30 @@ TEST_F(School, RoomCapacityAndHolders) {
   EXPECT_EQ(roomRow(*p, r->ID), (Texts{"Каб. 7", "6", "Иванова М.П., 9А, Химия", "5"}));
   EXPECT_EQ(roomTitle(*p, 999), "");
   EXPECT_EQ(roomDeleteQuestion(*p, r->ID), "Удалить кабинет «Каб. 7»?");
+}
+
+// The rooms list takes every room's holders and hours from one pass over the project; they are
+// the per-room figures, whichever record gives a line its room.
+TEST_F(School, OnePassGivesEveryRoomItsHoldersAndHours) {
+  auto a = room("Каб. 1"), b = room("Каб. 2"), gym = room("Спортзал", 2), empty = room("Каб. 3");
+  auto pe = subject("Физкультура", gym->ID), math = subject("Математика"), art = subject("ИЗО");
+  auto c1 = cls("5А"), c2 = cls("5Б");
+  c2->Room = b->ID;
+  auto t1 = teacher("Иванова Мария Петровна"), t2 = teacher("Петров Олег Ильич");
+  t1->Room = a->ID;
+  test::addLoad(*p, c1->ID, pe->ID, t2->ID, 3);                    // the subject's room
+  test::addLoad(*p, c1->ID, math->ID, t1->ID, 5);                  // the teacher's
+  test::addLoad(*p, c2->ID, art->ID, t2->ID, 1);                   // the class's
+  test::addLoad(*p, c2->ID, math->ID, t1->ID, 4)->Room = empty->ID; // its own
+  test::addLoad(*p, c2->ID, pe->ID, t1->ID, 2)->Room = 987654;     // gone: the subject's again
+  RoomFacts f = roomFacts(*p);
+  for (const RoomP& r : p->Rooms)
+    EXPECT_EQ(roomRow(*p, r->ID, f),
+              (Texts{r->Name, itoa(r->Capacity), roomHolders(*p, r->ID), itoa(RoomHours(*p, r->ID))}))
+        << r->Name;
+  EXPECT_EQ(roomRow(*p, gym->ID, f), (Texts{"Спортзал", "2", "Физкультура", "5"}));
+  EXPECT_EQ(roomRow(*p, a->ID, f), (Texts{"Каб. 1", "1", "Иванова М.П.", "5"}));
+  EXPECT_TRUE(roomRow(*p, 987654, f).empty());
 }
 
 }  // namespace

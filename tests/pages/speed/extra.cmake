@@ -1,0 +1,1 @@
+kel_window_test(test_pages_speed kel_synth)
