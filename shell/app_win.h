@@ -20,6 +20,9 @@ using PageMaker = std::function<PageList()>;
 // A message of the program's own: setTheme(wParam). Lets a test outside the process change the
 // theme the way the settings page does.
 constexpr UINT wmSetTheme = WM_APP + 3;
+// The focus to the control in wParam once the message in hand is done (a handler that runs
+// while the focus moves cannot move it back itself); nothing when it is hidden by then.
+constexpr UINT wmFocus = WM_APP + 4;
 
 class App : public SolveCore {
  public:

@@ -199,6 +199,8 @@ void LoadPage::save() {
   if (!r.refusal.empty()) {
     app.sysMsgBox(r.refusal, BoxStyle::Info);
     if (r.focusHours) ::SetFocus(fHours->Edit);
+    if (r.focusDoubles) ::SetFocus(fDbl->Edit);
+    if (r.focusSubject) ::SetFocus(fSubj->Hwnd());
     return;
   }
   app.changed();
@@ -432,6 +434,7 @@ void LoadPage::tableMenu() {
   RECT r{};
   ::GetWindowRect(bXls->hwnd, &r);
   int cmd = popupMenu(app.hwnd, kel::tableMenu(), POINT{r.left, r.bottom});
+  settleHover(bXls->hwnd);
   if (cmd == cmdImportTable)
     importTable();
   else if (cmd == cmdSaveTemplate || cmd == cmdTariffBook || cmd == cmdPlanBook)

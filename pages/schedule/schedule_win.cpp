@@ -311,6 +311,7 @@ void SchedulePage::exportHTMLMenu(HWND button) {
   RECT r{};
   ::GetWindowRect(button, &r);
   int id = popupMenu(mainWnd, m, POINT{r.left, r.bottom});
+  settleHover(button);
   exportAccent = colAccent;
   exportAccent2 = colAccent2;
   if (id == 0) return;
