@@ -424,7 +424,7 @@ void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
   if (!s.groups.empty()) {
     int gy = y3 + S(22);
     if (gy + S(36) < copyY - S(10))
-      text(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, DT_WORDBREAK | DT_END_ELLIPSIS);
+      textWrapCut(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted);
   }
 }
 

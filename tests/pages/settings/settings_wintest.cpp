@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/fsio.h"
+#include "model/text.h"
 #include "pages/settings/settings_win.h"
 #include "support/modal_recorder_win.h"
 #include "support/app_run_win.h"
@@ -186,7 +187,7 @@ TEST_F(SettingsWin, VeryLongStoredTextsAreShownCutAndKept) {
   // and typing stops at the limits
   SetText(page->bellEdits[3], "");
   SetFocus(page->bellEdits[3]);
-  for (char c : std::string("08:30 – 09:15 and more")) SendMessageW(page->bellEdits[3], WM_CHAR, WPARAM(c), 1);
+  for (char16_t c : utf8ToUtf16("08:30 – 09:15 and more")) SendMessageW(page->bellEdits[3], WM_CHAR, WPARAM(c), 1);
   EXPECT_EQ(GetText(page->bellEdits[3]), "08:30 – 09:15");
 }
 

@@ -186,7 +186,9 @@ TEST_F(Subst, AMenuButtonLosesItsHoverWhenTheMenuCloses) {
   SetCursorPos(mid.x, mid.y);
   pg->bPrint->hover = true;
   press(pg->bPrint);
-  if (WindowFromPoint(mid) == pg->bPrint->hwnd) EXPECT_TRUE(pg->bPrint->hover);  // still over it
+  if (WindowFromPoint(mid) == pg->bPrint->hwnd) {
+    EXPECT_TRUE(pg->bPrint->hover);  // still over it
+  }
 }
 
 TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {
