@@ -20,14 +20,7 @@ namespace {
 constexpr int kHeaderRows = 15;
 constexpr int32_t kMaxHours = 60;
 
-std::string joinWords(std::string_view s) {
-  std::string out;
-  for (auto& w : splitFields(s)) {
-    if (!out.empty()) out += ' ';
-    out += w;
-  }
-  return out;
-}
+std::string joinWords(std::string_view s) { return cleanName(s); }
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 

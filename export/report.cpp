@@ -251,6 +251,14 @@ std::string roomName(const Project& p, const Load& l) {
 
 uint32_t accentOf(const Project& p, const Load& l) { return p.subjColor(l.Subject).Accent; }
 
+// "каб. " and the lesson's room name, the name alone when it says "каб." itself; empty
+// without a room.
+std::string roomText(const Project& p, const Load& l) {
+  std::string room = roomName(p, l);
+  if (room.empty() || toLower(firstRunes(room, 4)) == "каб.") return room;
+  return "каб. " + room;
+}
+
 }  // namespace
 
 WeekPic WeekPicture(const Project& p, int32_t id, bool teacher) {
@@ -272,8 +280,7 @@ WeekPic WeekPicture(const Project& p, int32_t id, bool teacher) {
         const Load& l = *it.L;
         if ((teacher ? l.Teacher : l.Class) != id) continue;
         if (titles.empty()) accent = accentOf(p, l);
-        std::string room = roomName(p, l);
-        if (!room.empty()) room = "каб. " + room;
+        std::string room = roomText(p, l);
         if (teacher) {
           titles.push_back(p.ClassName(l.Class) + " · " + subjectText(p, l));
           if (!room.empty()) subs.push_back(room);
@@ -307,8 +314,8 @@ std::vector<PicDay> SubsPicture(const Project& p, const std::vector<SubstP>& rec
     line.Accent = accentOf(p, l);
     if (s->Teacher != 0) {
       line.Sub = "ведёт " + p.TeacherShort(s->Teacher) + " вместо " + p.TeacherShort(s->Absent);
-      std::string room = roomName(p, l);
-      if (!room.empty()) line.Sub += " · каб. " + room;
+      std::string room = roomText(p, l);
+      if (!room.empty()) line.Sub += " · " + room;
     } else {
       line.Sub = "урок снят (вместо " + p.TeacherShort(s->Absent) + ")";
       line.Strike = true;

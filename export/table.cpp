@@ -29,15 +29,25 @@ const char* const kSharedStrings = "xl/sharedStrings.xml";
 const char* const kDefaultSheet = "xl/worksheets/sheet1.xml";
 const char* const kRelNS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr char kNsSep = '\x01';
+}  // namespace
 
-// A cell's text without the characters no name may hold: C0 controls but tab and line
-// breaks, U+FFFE and U+FFFF, as the exports drop them.
 std::string cleanCell(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  appendCleanText(out, s, [](std::string&, char) { return false; });
+  appendCleanText(out, s, [](std::string&, char c) { return c == '\x7F'; });  // DEL dropped too
   return out;
 }
+
+std::string cleanName(std::string_view s) {
+  std::string out;
+  for (const std::string& w : splitFields(cleanCell(s))) {
+    if (!out.empty()) out += ' ';
+    out += w;
+  }
+  return out;
+}
+
+namespace {
 
 // ---------------------------------------------------------------- delimited text
 

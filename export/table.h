@@ -37,6 +37,14 @@ constexpr int kSheetMaxCol = 200;    // highest column index read (GS)
 // make it outgrow memory: as many cells as a sheet has, and kTableLimit of text.
 constexpr size_t kTableMaxCells = size_t(kSheetMaxRow + 1) * (kSheetMaxCol + 1);
 
+// A cell's text without the characters no name may hold: C0 controls but tab and line
+// breaks, DEL, U+FFFE and U+FFFF; invalid bytes become U+FFFD. Every table read gives its
+// cells so.
+std::string cleanCell(std::string_view s);
+// A name as it is kept, whether read from a cell or typed: cleanCell, then trimmed, with every
+// run of white space (tabs and line breaks included) made one blank.
+std::string cleanName(std::string_view s);
+
 // Chooses the reader by the file's extension.
 TableRead ReadTable(const std::string& path);
 

@@ -206,6 +206,13 @@ uint32_t cellColor(const std::vector<ListColumn<R>>& cols, const Project& p, con
 // none below S(36).
 std::vector<int> columnWidths(int w, const std::vector<int>& weights);
 
+// ---- text fields -------------------------------------------------------------------------
+
+// The most a user types into a name field and into a bell field ("08:30 – 09:15"); a stored
+// text longer than that is kept, and its field shows it cut with "…".
+constexpr int kNameFieldChars = 200;
+constexpr int kBellFieldChars = 13;
+
 // ---- form layout -------------------------------------------------------------------------
 
 // One labelled field's place in a form; Layout fills in the geometry.

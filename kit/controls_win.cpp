@@ -110,6 +110,30 @@ static bool insideClient(HWND hwnd, LPARAM lp) {
   return x >= 0 && y >= 0 && x < sz.w && y < sz.h;
 }
 
+static void trackLeave(HWND hwnd) {
+  TRACKMOUSEEVENT t{};
+  t.cbSize = sizeof t;
+  t.dwFlags = TME_LEAVE;
+  t.hwndTrack = hwnd;
+  t.dwHoverTime = 0;
+  TrackMouseEvent(&t);
+}
+
+void settleHover(HWND button) {
+  Button* b = lookup(buttons(), button);
+  if (!b || !b->hover) return;
+  POINT pt{};
+  RECT r{};
+  bool over = ::GetCursorPos(&pt) && ::IsWindowVisible(button) && ::GetWindowRect(button, &r) && ::PtInRect(&r, pt) &&
+              ::WindowFromPoint(pt) == button;
+  if (over) {
+    trackLeave(button);  // the leave message comes when the mouse goes
+    return;
+  }
+  b->hover = false;
+  Invalidate(button);
+}
+
 LRESULT btnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Button* b = lookup(buttons(), hwnd);
   if (!b) return defProc(hwnd, msg, wp, lp);
@@ -125,12 +149,7 @@ LRESULT btnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE:
       if (!b->hover) {
         b->hover = true;
-        TRACKMOUSEEVENT t{};
-        t.cbSize = sizeof t;
-        t.dwFlags = TME_LEAVE;
-        t.hwndTrack = hwnd;
-        t.dwHoverTime = 0;
-        TrackMouseEvent(&t);
+        trackLeave(hwnd);
         Invalidate(hwnd);
       }
       return 0;
@@ -250,6 +269,8 @@ HWND NewEdit(HWND parent, std::string_view cue, DWORD style) {
   if (!cue.empty()) SendMessage(h, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(W(cue)));
   return h;
 }
+
+void LimitEdit(HWND edit, int chars) { SendMessage(edit, EM_SETLIMITTEXT, WPARAM(std::max(chars, 1)), 0); }
 
 // ---- Combo -------------------------------------------------------------------------------
 

@@ -33,6 +33,9 @@ struct Button : ButtonLook {
 using ButtonP = std::shared_ptr<Button>;
 
 ButtonP NewButton(HWND parent, std::string_view text, int icon, int kind);
+// After a popup menu of the button closed: the hover look goes unless the mouse is still over
+// the button (a menu takes the mouse, so no leave message may have come).
+void settleHover(HWND button);
 LRESULT btnProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // ---- availability grid -------------------------------------------------------------------
@@ -64,6 +67,8 @@ LRESULT availProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // A borderless edit field; the cue shows whenever it is empty.
 HWND NewEdit(HWND parent, std::string_view cue, DWORD style);
+// The most characters the user can type into the edit.
+void LimitEdit(HWND edit, int chars);
 
 // ---- Combo -------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/icons_win.h"
+#include "kit/wrap.h"
 #include "model/text.h"
 
 namespace kel {
@@ -210,6 +211,15 @@ int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint3
   int h = r.bottom - r.top;
   text(hdc, s, x, y, w, h + 2, font, c, DT_WORDBREAK);
   return h;
+}
+
+void textWrapCut(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
+  if (s.empty() || w < 1) return;
+  const int lineH = std::max(fontHeight(font), 1);
+  auto width = [&](std::string_view t) { return textWidth(hdc, font, t); };
+  std::vector<std::string> lines = wrapLines(s, w, h / lineH, width);
+  for (size_t i = 0; i < lines.size(); i++)
+    text(hdc, lines[i], x, y + int(i) * lineH, w, lineH, font, c, DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 namespace {

@@ -105,6 +105,12 @@ std::string firstRunes(std::string_view s, size_t n) {
   return std::string(s.substr(0, i));
 }
 
+std::string cutRunes(std::string_view s, size_t n) {
+  std::string head = firstRunes(s, n);
+  if (head.size() < s.size()) head += "…";
+  return head;
+}
+
 std::u16string utf8ToUtf16(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());

@@ -28,6 +28,10 @@ std::string fromU32(std::u32string_view s);
 size_t runeCount(std::string_view s);
 // The first n code points.
 std::string firstRunes(std::string_view s, size_t n);
+// s when it has at most n code points, else its first n and "…".
+std::string cutRunes(std::string_view s, size_t n);
+// How long a name may be in a message box or the status line.
+constexpr size_t kShownNameRunes = 100;
 
 std::u16string utf8ToUtf16(std::string_view s);
 std::string utf16ToUtf8(std::u16string_view s);

@@ -260,7 +260,10 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       ::PostQuitMessage(0);
       return 0;
     case WM_SIZE:
-      if (a.pagesMade) a.layout();
+      if (a.pagesMade) {
+        a.layout();
+        a.sysRedrawAll();  // controls that moved only in part repaint whole
+      }
       return 0;
     case WM_PAINT: {
       Buffer buf(hwnd);
@@ -337,6 +340,11 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case wmSetTheme:
       a.setTheme(std::clamp(int(wp), 0, themeCount - 1));
       return 0;
+    case wmFocus: {
+      HWND to = reinterpret_cast<HWND>(wp);
+      if (::IsWindow(to) && ::IsChild(hwnd, to) && ::IsWindowVisible(to)) ::SetFocus(to);
+      return 0;
+    }
     default:
       return defProc(hwnd, msg, wp, lp);
   }

@@ -22,6 +22,9 @@ using PageMaker = std::function<PageList()>;
 constexpr UINT wmSetTheme = WM_APP + 3;
 // After the start, the pages not yet shown make their windows one per tick of this timer.
 constexpr int timerPages = 9;
+// The focus to the control in wParam once the message in hand is done (a handler that runs
+// while the focus moves cannot move it back itself); nothing when it is hidden by then.
+constexpr UINT wmFocus = WM_APP + 4;
 
 class App : public SolveCore {
  public:

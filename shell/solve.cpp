@@ -27,6 +27,9 @@ SolverP SolveCore::solver() {
       sv = NewSolver(blank);
     } else {
       sv = NewSolver(proj);
+      // lessons the solver could not keep (in slots closed since) are unplaced on the pages,
+      // and so in the next save too
+      if (sv->Lessons().size() != proj->Lessons.size()) proj->Lessons = sv->Lessons();
     }
     svVer = dataVer;
   }

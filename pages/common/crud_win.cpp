@@ -168,6 +168,7 @@ void CrudPage::onSave() {
   if (!r.err.empty()) {
     app.setStatus(r.err, true);
     MsgBox(r.err, mbWarning);
+    focusFirst();  // every refusal is of the name, the form's first field
     return;
   }
   app.changed();

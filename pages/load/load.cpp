@@ -10,6 +10,11 @@
 
 namespace kel {
 
+namespace {
+// A name as a message box or the status line quotes it.
+std::string quoted(const std::string& name) { return cutRunes(name, kShownNameRunes); }
+}  // namespace
+
 // ---- modes -------------------------------------------------------------------------------
 
 const std::array<const char*, 3> loadModeNames = {"По классам", "Все классы", "Учителя"};
@@ -187,6 +192,7 @@ LoadSave saveLoad(Project& p, const LoadForm& f) {
   }
   if (f.subject < 1) {
     out.refusal = "Выберите предмет. Если списка нет — добавьте предметы: вкладка «Школа» → «Предметы».";
+    out.focusSubject = true;
     return out;
   }
   auto [h, hOK] = atoi(f.hours);
@@ -200,6 +206,7 @@ LoadSave saveLoad(Project& p, const LoadForm& f) {
   int32_t doubles = dOK ? d : 0;
   if (2 * int64_t(doubles) > hours) {
     out.refusal = "Сдвоенных пар не может быть больше половины часов.";
+    out.focusDoubles = true;
     return out;
   }
   LoadP l = f.selID != 0 ? p.Load(f.selID) : nullptr;
@@ -220,22 +227,22 @@ LoadSave saveLoad(Project& p, const LoadForm& f) {
   l->Room = f.room < 1 ? 0 : f.room;
   p.SyncLessons();
   out.id = l->ID;
-  out.status = out.added ? p.SubjectName(l->Subject) + " добавлен в " + p.ClassName(f.classID) : "Сохранено";
+  out.status = out.added ? quoted(p.SubjectName(l->Subject)) + " добавлен в " + quoted(p.ClassName(f.classID)) : "Сохранено";
   return out;
 }
 
 std::string deleteQuestion(const Project& p, int32_t loadID) {
   LoadP l = loadID != 0 ? p.Load(loadID) : nullptr;
   if (!l) return "";
-  return "Удалить «" + p.SubjectName(l->Subject) + "» из нагрузки класса " + p.ClassName(l->Class) + "?";
+  return "Удалить «" + quoted(p.SubjectName(l->Subject)) + "» из нагрузки класса " + quoted(p.ClassName(l->Class)) + "?";
 }
 
 const char* const kCopyNoSource = "Выберите класс-образец в списке";
 
 std::string copyQuestion(const Project& p, int32_t source, int32_t target) {
-  std::string q = "Скопировать нагрузку класса " + p.ClassName(source) + " в " + p.ClassName(target) + "?";
+  std::string q = "Скопировать нагрузку класса " + quoted(p.ClassName(source)) + " в " + quoted(p.ClassName(target)) + "?";
   bool hasLines = std::any_of(p.Loads.begin(), p.Loads.end(), [&](const LoadP& l) { return l->Class == target; });
-  if (hasLines) q += "\n\nТекущая нагрузка " + p.ClassName(target) + " будет заменена.";
+  if (hasLines) q += "\n\nТекущая нагрузка " + quoted(p.ClassName(target)) + " будет заменена.";
   return q;
 }
 

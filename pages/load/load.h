@@ -81,6 +81,8 @@ struct LoadForm {
 struct LoadSave {
   std::string refusal;      // not empty: nothing was written (an information box)
   bool focusHours = false;  // the refusal is about the hours
+  bool focusDoubles = false;  // … the double periods
+  bool focusSubject = false;  // … the subject
   int32_t id = 0;           // the line written
   bool added = false;
   std::string status;       // on success

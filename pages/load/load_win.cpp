@@ -205,6 +205,8 @@ void LoadPage::save() {
   if (!r.refusal.empty()) {
     app.sysMsgBox(r.refusal, BoxStyle::Info);
     if (r.focusHours) ::SetFocus(fHours->Edit);
+    if (r.focusDoubles) ::SetFocus(fDbl->Edit);
+    if (r.focusSubject) ::SetFocus(fSubj->Hwnd());
     return;
   }
   app.changed();
@@ -428,7 +430,7 @@ void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
   if (!s.groups.empty()) {
     int gy = y3 + S(22);
     if (gy + S(36) < copyY - S(10))
-      text(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, DT_WORDBREAK | DT_END_ELLIPSIS);
+      textWrapCut(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted);
   }
 }
 
@@ -438,6 +440,7 @@ void LoadPage::tableMenu() {
   RECT r{};
   ::GetWindowRect(bXls->hwnd, &r);
   int cmd = popupMenu(app.hwnd, kel::tableMenu(), POINT{r.left, r.bottom});
+  settleHover(bXls->hwnd);
   if (cmd == cmdImportTable)
     importTable();
   else if (cmd == cmdSaveTemplate || cmd == cmdTariffBook || cmd == cmdPlanBook)

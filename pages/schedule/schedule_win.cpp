@@ -314,6 +314,7 @@ void SchedulePage::exportHTMLMenu(HWND button) {
   RECT r{};
   ::GetWindowRect(button, &r);
   int id = popupMenu(mainWnd, m, POINT{r.left, r.bottom});
+  settleHover(button);
   if (id == 0) return;
   if (pictureCmd(id, ids)) return;
   if (id == kPrintOpen) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "export/table.h"
+#include "kit/controls.h"
 #include "model/plan.h"
 #include "model/text.h"
 #include "model/validate.h"
@@ -71,13 +73,28 @@ PanelOp barOp(Area box, double fraction, uint32_t color) {
   return o;
 }
 
-// The names of a save: a selected record's one trimmed name, else several cut by splitNames.
+// The names of a save, each cleaned as an imported name: a selected record's one name, else
+// several cut by splitNames.
 std::vector<std::string> typedNames(int32_t id, std::string_view text, bool blanks) {
-  if (id == 0) return splitNames(text, blanks);
-  std::string_view one = trimSpace(text);
-  if (one.empty()) return {};
-  return {std::string(one)};
+  if (id != 0) {
+    std::string one = cleanName(text);
+    if (one.empty()) return {};
+    return {one};
+  }
+  std::vector<std::string> out;
+  for (const std::string& piece : splitNames(cleanCell(text), blanks))
+    if (std::string name = cleanName(piece); !name.empty()) out.push_back(std::move(name));
+  return out;
 }
+
+// A stored name as its field shows it; a save of that text keeps the whole stored name.
+std::string shownName(const std::string& stored) { return cutRunes(stored, size_t(kNameFieldChars)); }
+bool keepsStored(std::string_view typed, const std::string& stored) {
+  return runeCount(stored) > size_t(kNameFieldChars) && typed == shownName(stored);
+}
+
+// A name as a message box or the status line quotes it.
+std::string quoted(std::string_view name) { return cutRunes(name, kShownNameRunes); }
 
 std::string perDayLabel(int n) { return "не более " + itoa(n); }
 
@@ -163,7 +180,7 @@ ClassFill classFill(const Project& p, int32_t id) {
     f.busy = clearedWeek();
     return f;
   }
-  f.name = c->Name;
+  f.name = shownName(c->Name);
   f.maxPerDay = pickValue(perDayItems(p), c->MaxPerDay, ValueRule::nearest());
   f.start = pickValue(startItems(p), c->Start, ValueRule::nearest());
   f.room = pickValue(rooms, c->Room, ValueRule::orElse(0));
@@ -174,7 +191,9 @@ ClassFill classFill(const Project& p, int32_t id) {
 
 SaveResult saveClass(Project& p, int32_t id, const ClassForm& f) {
   SaveResult r;
-  std::vector<std::string> names = typedNames(id, f.name, true);
+  ClassP old = id ? p.Class(id) : nullptr;
+  std::vector<std::string> names = old && keepsStored(f.name, old->Name) ? std::vector{old->Name}
+                                                                         : typedNames(id, f.name, true);
   if (names.empty() || names[0].empty()) {
     r.err = "Введите название класса, например 5А";
     return r;
@@ -185,7 +204,7 @@ SaveResult saveClass(Project& p, int32_t id, const ClassForm& f) {
     // the same name twice in one batch is a duplicate too
     for (size_t j = 0; j < i; j++) clash = clash || equalFold(names[j], names[i]);
     if (clash) {
-      r.err = "Класс «" + names[i] + "» уже есть";
+      r.err = "Класс «" + quoted(names[i]) + "» уже есть";
       return r;
     }
   }
@@ -207,7 +226,7 @@ SaveResult saveClass(Project& p, int32_t id, const ClassForm& f) {
   if (id != 0)
     r.ok = "Класс сохранён";
   else if (names.size() == 1)
-    r.ok = "Класс " + names[0] + " добавлен";
+    r.ok = "Класс " + quoted(names[0]) + " добавлен";
   else
     r.ok = "Добавлено классов: " + itoa(int64_t(names.size()));
   return r;
@@ -257,7 +276,7 @@ uint32_t classColor(const Project& p, int32_t id, int col) {
 
 std::string classDeleteQuestion(const Project& p, int32_t id) {
   ClassP c = p.Class(id);
-  return "Удалить класс «" + (c ? c->Name : std::string()) + "» вместе с его нагрузкой и уроками?";
+  return "Удалить класс «" + quoted(c ? c->Name : std::string()) + "» вместе с его нагрузкой и уроками?";
 }
 
 // ---- teachers ----------------------------------------------------------------------------
@@ -310,7 +329,7 @@ TeacherFill teacherFill(const Project& p, int32_t id) {
     f.busy = f.avoid = clearedWeek();
     return f;
   }
-  f.name = t->Name;
+  f.name = shownName(t->Name);
   f.rate = pickValue(rateItems(), t->Rate, ValueRule::extra([](int n) { return itoa(n) + " ч."; }));
   f.maxPerDay = pickValue(perDayItems(p), t->MaxPerDay, ValueRule::nearest());
   f.room = pickValue(rooms, t->Room, ValueRule::orElse(0));
@@ -324,7 +343,8 @@ TeacherFill teacherFill(const Project& p, int32_t id) {
 
 SaveResult saveTeacher(Project& p, int32_t id, const TeacherForm& f) {
   SaveResult r;
-  std::string name = join(splitFields(f.name), " ");
+  TeacherP old = id ? p.Teacher(id) : nullptr;
+  std::string name = old && keepsStored(f.name, old->Name) ? old->Name : cleanName(f.name);
   if (name.empty()) {
     r.err = "Введите фамилию, имя и отчество учителя";
     return r;
@@ -346,7 +366,7 @@ SaveResult saveTeacher(Project& p, int32_t id, const TeacherForm& f) {
   t->Busy = weekFlags(f.busy);
   t->Avoid = weekFlags(f.avoid);
   r.id = t->ID;
-  r.ok = id != 0 ? "Сохранено" : "Учитель " + t->Short + " добавлен";
+  r.ok = id != 0 ? "Сохранено" : "Учитель " + quoted(t->Short) + " добавлен";
   return r;
 }
 
@@ -391,7 +411,7 @@ std::string teacherSummary(const Project& p) {
 
 std::string teacherDeleteQuestion(const Project& p, int32_t id) {
   TeacherP t = p.Teacher(id);
-  return "Удалить учителя «" + (t ? t->Name : std::string()) + "»?\nЕго уроки останутся без учителя.";
+  return "Удалить учителя «" + quoted(t ? t->Name : std::string()) + "»?\nЕго уроки останутся без учителя.";
 }
 
 // ---- subjects ----------------------------------------------------------------------------
@@ -432,8 +452,8 @@ SubjectFill subjectFill(const Project& p, int32_t id) {
     f.room = pickValue(rooms, 0, ValueRule::orElse(0));
     return f;
   }
-  f.name = s->Name;
-  f.shortName = s->Short;
+  f.name = shownName(s->Name);
+  f.shortName = shownName(s->Short);
   f.difficulty = pickValue(difficultyItems(), s->Difficulty, ValueRule::extra([](int n) { return itoa(n); }));
   f.maxPerDay = pickValue(subjectPerDayItems(), s->MaxPerDay, ValueRule::extra(perDayLabel));
   f.color = pickValue(colorItems(), ((s->Color % 12) + 12) % 12, ValueRule::nearest());
@@ -443,14 +463,15 @@ SubjectFill subjectFill(const Project& p, int32_t id) {
 
 SaveResult saveSubject(Project& p, int32_t id, const SubjectForm& f) {
   SaveResult r;
-  std::string name(trimSpace(f.name));
+  SubjectP old = id ? p.Subject(id) : nullptr;
+  std::string name = old && keepsStored(f.name, old->Name) ? old->Name : cleanName(f.name);
   if (name.empty()) {
     r.err = "Введите название предмета";
     return r;
   }
   for (auto& s : p.Subjects)
     if (s->ID != id && equalFold(s->Name, name)) {
-      r.err = "Предмет «" + name + "» уже есть";
+      r.err = "Предмет «" + quoted(name) + "» уже есть";
       return r;
     }
   SubjectP s = id ? p.Subject(id) : nullptr;
@@ -461,14 +482,16 @@ SaveResult saveSubject(Project& p, int32_t id, const SubjectForm& f) {
   }
   std::string prev = s->Name;
   s->Name = name;
-  std::string typed(trimSpace(f.shortName));
-  s->Short = typed.empty() || typed == prev ? autoShort(name) : typed;
+  if (!keepsStored(f.shortName, s->Short)) {
+    std::string typed = cleanName(f.shortName);
+    s->Short = typed.empty() || typed == prev ? autoShort(name) : typed;
+  }
   s->Difficulty = atLeast(f.difficulty, 1);
   s->MaxPerDay = atLeast(f.maxPerDay, 1);
   s->Color = atLeast(f.color, 0);
   s->Room = positiveOr0(f.room);
   r.id = s->ID;
-  r.ok = id != 0 ? "Сохранено" : "Предмет «" + name + "» добавлен";
+  r.ok = id != 0 ? "Сохранено" : "Предмет «" + quoted(name) + "» добавлен";
   return r;
 }
 
@@ -508,7 +531,7 @@ uint32_t subjectColor(const Project& p, int32_t id, int col) {
 
 std::string subjectDeleteQuestion(const Project& p, int32_t id) {
   SubjectP s = p.Subject(id);
-  return "Удалить предмет «" + (s ? s->Name : std::string()) + "» вместе с нагрузкой по нему?";
+  return "Удалить предмет «" + quoted(s ? s->Name : std::string()) + "» вместе с нагрузкой по нему?";
 }
 
 // ---- rooms -------------------------------------------------------------------------------
@@ -533,14 +556,16 @@ RoomFill roomFill(const Project& p, int32_t id) {
     f.capacity = pickValue(capacityItems(), 1, ValueRule::nearest());
     return f;
   }
-  f.name = r->Name;
+  f.name = shownName(r->Name);
   f.capacity = pickValue(capacityItems(), r->Capacity, ValueRule::extra(capacityLabel));
   return f;
 }
 
 SaveResult saveRoom(Project& p, int32_t id, const RoomForm& f) {
   SaveResult r;
-  std::vector<std::string> names = typedNames(id, f.name, false);
+  RoomP old = id ? p.Room(id) : nullptr;
+  std::vector<std::string> names = old && keepsStored(f.name, old->Name) ? std::vector{old->Name}
+                                                                         : typedNames(id, f.name, false);
   if (names.empty() || names[0].empty()) {
     r.err = "Введите название кабинета";
     return r;
@@ -616,7 +641,7 @@ std::vector<std::string> roomRow(const Project& p, int32_t id, const RoomFacts& 
 
 std::string roomDeleteQuestion(const Project& p, int32_t id) {
   RoomP r = p.Room(id);
-  return "Удалить кабинет «" + (r ? r->Name : std::string()) + "»?";
+  return "Удалить кабинет «" + quoted(r ? r->Name : std::string()) + "»?";
 }
 
 // ---- summary panels ----------------------------------------------------------------------

@@ -54,7 +54,7 @@ void paintPanel(HDC hdc, const Panel& panel) {
       case PanelOp::Line: textL(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color); break;
       case PanelOp::Centre: textC(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color); break;
       case PanelOp::Wrap:
-        text(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color, DT_WORDBREAK | DT_END_ELLIPSIS);
+        textWrapCut(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color);
         break;
       case PanelOp::Bar: bar(hdc, b.x, b.y, b.w, b.h, o.fraction, o.color); break;
       case PanelOp::Round: fillRound(hdc, b.x, b.y, b.w, b.h, o.radius, o.color); break;
@@ -82,6 +82,7 @@ std::unique_ptr<CrudPage> newClassesPage() {
   auto f = std::make_shared<Fields>();
   c->setup = [c, f] {
     f->name = c->form.Edit("Название", "например, 5А", 0);
+    LimitEdit(f->name->Edit, kNameFieldChars);
     f->perDay = half(c->form.Combo("Уроков в день, не более"));
     f->start = half(c->form.Combo("Уроки начинаются"));
     f->room = half(c->form.Combo("Свой кабинет"));
@@ -139,6 +140,7 @@ std::unique_ptr<CrudPage> newTeachersPage() {
   auto f = std::make_shared<Fields>();
   c->setup = [c, f] {
     f->name = c->form.Edit("Фамилия Имя Отчество", "например, Иванов Иван Иванович", 0);
+    LimitEdit(f->name->Edit, kNameFieldChars);
     f->rate = half(c->form.Combo("Ставка, часов в неделю"));
     f->perDay = half(c->form.Combo("Уроков в день, не более"));
     f->room = half(c->form.Combo("Свой кабинет"));
@@ -217,7 +219,9 @@ std::unique_ptr<CrudPage> newSubjectsPage() {
   auto f = std::make_shared<Fields>();
   c->setup = [c, f] {
     f->name = c->form.Edit("Название", "например, Алгебра", 0);
+    LimitEdit(f->name->Edit, kNameFieldChars);
     f->shortName = half(c->form.Edit("Кратко для сетки", "авто", 0));
+    LimitEdit(f->shortName->Edit, kNameFieldChars);
     f->color = half(c->form.Combo("Цвет в сетке"));
     f->difficulty = c->form.Combo("Трудность (шкала СанПиН)");
     f->perDay = half(c->form.Combo("Уроков в день"));
@@ -275,6 +279,7 @@ std::unique_ptr<CrudPage> newRoomsPage() {
   auto f = std::make_shared<Fields>();
   c->setup = [c, f] {
     f->name = c->form.Edit("Название или номер", "например, Каб. 21", 0);
+    LimitEdit(f->name->Edit, kNameFieldChars);
     f->capacity = c->form.Combo("Сколько классов одновременно");
     f->capacity->Combo->SetItems(capacityItems());
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/table.h"
 #include "kit/choice.h"
 #include "kit/gfx.h"
 #include "model/text.h"
@@ -90,17 +91,50 @@ std::string proposeBell(std::string_view prev, int len, int brk) {
   return hm(start) + kDash + hm(start + std::max(len, 30));
 }
 
+namespace {
+// Minutes of an H:MM or HH:MM time, -1 for anything else.
+int clockTime(std::string_view s) {
+  s = trimSpace(s);
+  size_t colon = s.find(':');
+  if (colon == std::string_view::npos || colon < 1 || colon > 2 || s.size() != colon + 3) return -1;
+  int v[2] = {0, 0};
+  for (size_t i = 0; i < s.size(); i++) {
+    if (i == colon) continue;
+    if (s[i] < '0' || s[i] > '9') return -1;
+    int& part = v[i < colon ? 0 : 1];
+    part = part * 10 + (s[i] - '0');
+  }
+  if (v[0] > 23 || v[1] > 59) return -1;
+  return v[0] * 60 + v[1];
+}
+}  // namespace
+
+bool bellReads(std::string_view bell) {
+  for (std::string_view dash : {"–", "—", "-"}) {
+    size_t at = bell.find(dash);
+    if (at == std::string_view::npos) continue;
+    int from = clockTime(bell.substr(0, at)), to = clockTime(bell.substr(at + dash.size()));
+    return from >= 0 && to > from;
+  }
+  return false;
+}
+
+std::string bellRefusal(int period, std::string_view bell) {
+  return "Звонок " + itoa(period + 1) + "-го урока «" + cutRunes(trimSpace(bell), kShownNameRunes) +
+         "» не понятен. Введите начало и конец урока, например 08:30–09:15.";
+}
+
 // ---- the form ----
 
 SettingsValues shownSettings(const Project& p) {
   SettingsValues v;
-  v.school = p.School == kDefaultSchool ? std::string() : p.School;
-  v.year = p.Year;
+  v.school = p.School == kDefaultSchool ? std::string() : cutRunes(p.School, size_t(kNameFieldChars));
+  v.year = cutRunes(p.Year, size_t(kNameFieldChars));
   v.days = pickValue(kDaysItems, p.Days, ValueRule::nearest()).id();
   v.periods = pickValue(periodItems(), p.Periods, ValueRule::nearest()).id();
   v.sec = pickValue(kSecItems, p.CalcSec, ValueRule::orElse(20)).id();
   v.win = pickValue(kWinItems, p.WinWeight, ValueRule::nearest()).id();
-  for (int i = 0; i < kBellCount; i++) v.bells[size_t(i)] = p.bell(i);
+  for (int i = 0; i < kBellCount; i++) v.bells[size_t(i)] = cutRunes(p.bell(i), size_t(kBellFieldChars));
   for (int i = 0; i < kWeekDays; i++) v.dayPer[size_t(i)] = p.PerDay(i);
   return v;
 }
@@ -135,16 +169,28 @@ ApplyResult applySettings(Project& p, const SettingsValues& f, const SettingsVal
   const int32_t oldDays = p.Days, oldPeriods = p.Periods;
   const size_t oldLessons = p.Lessons.size();
   if (unchanged(p, f, shown)) return r;
+  // an empty bell is a period without a time; a stored text that was not edited stays
+  for (int i = 0; i < kBellCount; i++) {
+    std::string bell = trimmed(f.bells[size_t(i)]);
+    if (bell.empty() || bell == trimmed(shown.bells[size_t(i)]) || bellReads(bell)) continue;
+    r.refusal = bellRefusal(i, bell);
+    r.badBell = i;
+    r.error = true;
+    return r;
+  }
 
-  std::string school = trimmed(f.school);
-  if (!school.empty()) p.School = school;
-  p.Year = trimmed(f.year);
+  // a text field left as it was keeps the stored text, which may be longer than it shows
+  auto typedIn = [](const std::string& form, const std::string& was) { return trimmed(form) != trimmed(was); };
+  std::string school = cleanName(f.school);
+  if (typedIn(f.school, shown.school) && !school.empty()) p.School = school;
+  if (typedIn(f.year, shown.year)) p.Year = trimmed(f.year);
   p.Days = edited(f.days, shown.days, p.Days, 5);
   p.Periods = edited(f.periods, shown.periods, p.Periods, 4);
   p.CalcSec = std::max(f.sec, 5);
   p.WinWeight = edited(f.win, shown.win, p.WinWeight, 0);
   while (p.Bells.size() < size_t(kBellCount)) p.Bells.push_back("");
-  for (int i = 0; i < kBellCount; i++) p.Bells[size_t(i)] = trimmed(f.bells[size_t(i)]);
+  for (int i = 0; i < kBellCount; i++)
+    if (typedIn(f.bells[size_t(i)], shown.bells[size_t(i)])) p.Bells[size_t(i)] = trimmed(f.bells[size_t(i)]);
 
   const bool sameGrid = p.Days == oldDays && p.Periods == oldPeriods;
   for (size_t i = 0; i < p.DayPer.size(); i++) {

@@ -43,6 +43,12 @@ std::array<std::string, kBellCount> fillBells(int start, int len, int brk, int b
 // after prev's end and lasts a lesson. Empty when prev has no readable end after a "–".
 std::string proposeBell(std::string_view prev, int len, int brk);
 
+// Whether a bell text reads as a lesson's times: a start and an end, each H:MM or HH:MM
+// within 00:00–23:59, joined by a dash (blanks around it allowed), the end after the start.
+bool bellReads(std::string_view bell);
+// The box for a bell that does not read (period counted from 0).
+std::string bellRefusal(int period, std::string_view bell);
+
 // ---- the form ----
 
 // What the page's fields hold: the edits' texts and the lists' selected ids (-1 for none).
@@ -66,11 +72,15 @@ struct ApplyResult {
   std::string status;
   bool error = false;
   SettingsValues shown;      // what the fields hold now, the base of the next unchanged test
+  std::string refusal;       // not empty: nothing was written, the box to show
+  int badBell = -1;          // the bell that was refused
 };
 
 // Writes the form into the project. shown is what the fields held after the last Refresh or
 // apply: a field the user left as it was writes nothing, so a stored value without list item
-// survives; only a real edit writes the value shown. Nothing at all when no field changed.
+// survives; only a real edit writes the value shown. Nothing at all when no field changed,
+// and nothing either when an edited bell does not read (refusal). The school's name is kept
+// as typed names are (control characters dropped).
 // Then Days, Periods, DayPer, the classes' and teachers' MaxPerDay and the classes' Start are
 // repaired, and SyncLessons takes out lessons beyond the new grid (counted in removed).
 ApplyResult applySettings(Project& p, const SettingsValues& form, const SettingsValues& shown);

@@ -1,5 +1,7 @@
 #include "pages/settings/settings_win.h"
 
+#include <algorithm>
+
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
 #include "kit/newyear_win.h"
@@ -10,8 +12,15 @@ namespace kel {
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int kSelChange = CBN_SELCHANGE;
 constexpr int kKillFocus = EN_KILLFOCUS;
+
+// A list's choice is made when its drop-down closes on it (or closes at all: a cancel puts
+// the old item back), or when the selection moves while the list is closed (the keyboard);
+// moves inside the open drop-down are not choices yet.
+bool chosen(const Combo& c, int code) {
+  if (code == CBN_SELENDOK || code == CBN_CLOSEUP) return true;
+  return code == CBN_SELCHANGE && !SendMessage(c.hwnd, CB_GETDROPPEDSTATE, 0, 0);
+}
 
 FItemP halfCombo(Form& f, std::string_view label, const ComboItems& items, int sel) {
   FItemP it = f.Combo(label);
@@ -46,7 +55,13 @@ void SettingsPage::Create(HWND parent) {
   fBigN->Combo->SetItems(kBigNItems);
   fBigN->Combo->SetSelID(23);
   bFill = NewButton(parent, "Заполнить звонки", iconClock, kindSecondary);
-  for (HWND& e : bellEdits) e = NewEdit(parent, "08:30–09:15", 0);
+  for (HWND& e : bellEdits) {
+    e = NewEdit(parent, "08:30–09:15", 0);
+    LimitEdit(e, kBellFieldChars);
+  }
+  LimitEdit(fSchool->Edit, kNameFieldChars);
+  LimitEdit(fYear->Edit, kNameFieldChars);
+  LimitEdit(fStart->Edit, kBellFieldChars);
   keepAll(form.Ctrls());
   for (const ComboP& c : dayCombo) keep(c->hwnd);
   keepAll(bf.Ctrls());
@@ -84,6 +99,7 @@ void SettingsPage::Show(bool on) {
 }
 
 void SettingsPage::Refresh() {
+  refusing = false;
   loading = true;
   const Project& p = *app.proj;
   shown = shownSettings(p);
@@ -122,7 +138,15 @@ SettingsValues SettingsPage::read() const {
 }
 
 void SettingsPage::apply(const SettingsValues& f) {
+  if (refusing) return;  // the focus is on its way back to a refused bell
   ApplyResult r = applySettings(*app.proj, f, shown);
+  if (!r.refusal.empty()) {
+    refusing = true;
+    MsgBox(r.refusal, mbWarning);
+    refused = bellEdits[size_t(std::clamp(r.badBell, 0, kBellCount - 1))];
+    PostMessage(app.hwnd, wmFocus, reinterpret_cast<WPARAM>(refused), 0);
+    return;
+  }
   shown = r.shown;
   if (!r.changed) return;
   app.changed();
@@ -166,6 +190,7 @@ void SettingsPage::fillBellsClick() {
   auto [start, ok] = parseHM(fStart->Text());
   if (!ok) {
     MsgBox("Введите время начала первого урока, например 08:30.", mbInfo);
+    ::SetFocus(fStart->Edit);
     return;
   }
   auto b = kel::fillBells(start, selID(fLen), selID(fBreak), selID(fBig), selID(fBigN));
@@ -201,6 +226,7 @@ bool SettingsPage::Hand(int px, int py) {
 
 bool SettingsPage::Command(int id, int code, HWND ctl) {
   if (loading) return false;
+  if (refusing && ctl == refused && code == EN_SETFOCUS) refusing = false;
   if (bFill && id == bFill->ID) {
     fillBellsClick();
     return true;
@@ -210,7 +236,7 @@ bool SettingsPage::Command(int id, int code, HWND ctl) {
     return true;
   }
   for (const FItemP& it : form.Items) {
-    bool sel = it->Combo && id == it->Combo->ID && code == kSelChange;
+    bool sel = it->Combo && id == it->Combo->ID && chosen(*it->Combo, code);
     bool left = it->Edit && ctl == it->Edit && code == kKillFocus;
     if (sel || left) {
       apply();
@@ -218,7 +244,7 @@ bool SettingsPage::Command(int id, int code, HWND ctl) {
     }
   }
   for (const ComboP& c : dayCombo)
-    if (id == c->ID && code == kSelChange) {
+    if (id == c->ID && chosen(*c, code)) {
       apply();
       return true;
     }

@@ -18,6 +18,8 @@ struct SettingsPage : base, SettingsGeom {
   ButtonP bFill;
   std::array<HWND, kBellCount> bellEdits{};
   bool loading = false;
+  bool refusing = false;     // a bell was refused and the focus is going back to it
+  HWND refused = nullptr;    // that bell
   // What the fields held after the last Refresh or apply.
   SettingsValues shown;
 

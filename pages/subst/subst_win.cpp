@@ -270,13 +270,16 @@ void SubstPage::more() {
     return;
   }
   POINT pt = under(bMore);
-  extendAbsence(popupMenu(app.hwnd, moreMenu(), pt));
+  int choice = popupMenu(app.hwnd, moreMenu(), pt);
+  settleHover(bMore->hwnd);
+  extendAbsence(choice);
   app.sysInvalidate();
 }
 
 void SubstPage::print() {
   POINT pt = under(bPrint);
   const int choice = popupMenu(app.hwnd, printMenu(dateStr, substCount(*proj, entries).total > 0), pt);
+  settleHover(bPrint->hwnd);
   const Project& p = *proj;
   const ExportColors colors{colAccent, colAccent2};
   if (choice == 1) {

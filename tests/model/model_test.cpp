@@ -375,6 +375,11 @@ TEST(Text, Unicode) {
   EXPECT_EQ(trimSpace("\xE3\x80\x80 x y\u2003\n"), "x y");
   EXPECT_EQ(runeCount("Жук"), 3u);
   EXPECT_EQ(firstRunes("Жуки", 2), "Жу");
+  // cut on code points with a mark, never inside a sequence
+  EXPECT_EQ(cutRunes("Жуки", 2), "Жу…");
+  EXPECT_EQ(cutRunes("Жуки", 4), "Жуки");
+  EXPECT_EQ(cutRunes("a\xF0\x9F\x98\x80" "b", 2), "a\xF0\x9F\x98\x80…");
+  EXPECT_EQ(cutRunes("", 0), "");
   EXPECT_TRUE(utf8Valid("Жук"));
   EXPECT_FALSE(utf8Valid("\xED\xA0\x80"));   // surrogate
   EXPECT_FALSE(utf8Valid("\xC0\xAF"));       // overlong

@@ -108,6 +108,15 @@ TEST(Csv, RecordsAndLineEnds) {
   EXPECT_EQ(csv("a\nb;c;d\n"), (Table{{"a"}, {"b", "c", "d"}}));
 }
 
+// Cells keep no control character but tab and line breaks (those are white space to the
+// names made of them), and no DEL.
+TEST(Csv, CellsLoseControlCharacters) {
+  EXPECT_EQ(csv("8\xD0\x91\x01\x07;\x7F\x02x\x1F\n\"a\tb\x7F\r\nc\"\n"),
+            (Table{{"8\xD0\x91", "x"}, {"a\tb\nc"}}));
+  EXPECT_EQ(cleanName(" 8\xD0\x91\x01 \t\r\n 5\x7F "), "8\xD0\x91 5");
+  EXPECT_EQ(cleanName("\x02\x7F\t"), "");
+}
+
 TEST(Csv, OversizeContentIsRefused) {
   std::string big(kTableLimit + 1, 'a');
   TableRead r = readCSV(big);

@@ -178,6 +178,27 @@ TEST(SubsPicture, OneBlockByPeriod) {
   EXPECT_EQ(l[3].Sub, "ведёт Иванов И.И. вместо Сидоров П. · каб. Лингафонный");
 }
 
+// A room whose name already says "каб." gets no second one, whatever its letters' case.
+TEST(SubsPicture, RoomNamedCabinetIsNotPrefixedTwice) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"Каб. 22", "Каб. 22"},          {"КАБ.7", "КАБ.7"},
+      {"каб. 3а", "каб. 3а"},          {"Кабинет 5", "каб. Кабинет 5"},
+      {"Спортзал", "каб. Спортзал"},
+  };
+  for (const Case& c : cases) {
+    Week w;
+    w.p->Room(w.r12)->Name = c.name;
+    auto s = std::make_shared<Subst>(Subst{"02.03.2026", 0, 0, w.lMath, w.petrova, w.ivanov});
+    std::vector<PicDay> day = SubsPicture(*w.p, {s});
+    ASSERT_EQ(day[0].Lines.size(), 1u);
+    EXPECT_EQ(day[0].Lines[0].Sub, std::string("ведёт Иванов И.И. вместо Петрова А.С. · ") + c.shown);
+    EXPECT_EQ(WeekPicture(*w.p, w.ivanov, true).Days[0].Lines[0].Sub, c.shown);
+  }
+}
+
 TEST(SubsPicture, EmptyList) {
   Week w;
   std::vector<PicDay> pic = SubsPicture(*w.p, {});

@@ -86,12 +86,14 @@ TEST(LoadEditor, SaveRefusesWhatTheFormCannotHold) {
     LoadSave r = saveLoad(*s.p, s.form(s.a, s.math, c.hours, c.doubles));
     EXPECT_EQ(r.refusal, c.refusal) << c.hours << "/" << c.doubles;
     EXPECT_EQ(r.focusHours, c.refusal == hoursMsg);
+    EXPECT_EQ(r.focusDoubles, c.refusal == dblMsg);
     EXPECT_EQ(s.p->Loads.size(), before + (c.refusal.empty() ? 1 : 0));
   }
   EXPECT_EQ(saveLoad(*s.p, s.form(nullptr, s.math, "3")).refusal,
             "Сначала добавьте классы: вкладка «Школа» → «Классы».");
-  EXPECT_EQ(saveLoad(*s.p, s.form(s.a, nullptr, "3")).refusal,
-            "Выберите предмет. Если списка нет — добавьте предметы: вкладка «Школа» → «Предметы».");
+  LoadSave noSubject = saveLoad(*s.p, s.form(s.a, nullptr, "3"));
+  EXPECT_EQ(noSubject.refusal, "Выберите предмет. Если списка нет — добавьте предметы: вкладка «Школа» → «Предметы».");
+  EXPECT_TRUE(noSubject.focusSubject);
 }
 
 TEST(LoadEditor, SaveWritesANewLineThenEditsIt) {

@@ -464,5 +464,81 @@ TEST_F(School, OnePassGivesEveryRoomItsHoldersAndHours) {
   EXPECT_TRUE(roomRow(*p, 987654, f).empty());
 }
 
+// ---- typed names -------------------------------------------------------------------------
+
+// Control characters pasted into a name go as they go from an imported cell, so the name
+// cannot pass for another one; a name of nothing else is an empty name.
+TEST_F(School, TypedNamesLoseControlCharacters) {
+  cls("8Б");
+  subject("Химия");
+  const std::string ctl = "\x01\x07";
+  struct Case {
+    const char* page;
+    std::string typed, err;
+  } cases[] = {
+      {"class", "8Б" + ctl, "Класс «8Б» уже есть"},
+      {"class", "\x02", "Введите название класса, например 5А"},
+      {"subject", "Хим\x7Fия\x1F", "Предмет «Химия» уже есть"},
+      {"subject", "\x1B\x7F", "Введите название предмета"},
+      {"teacher", "\x03\x04", "Введите фамилию, имя и отчество учителя"},
+      {"room", "\x02", "Введите название кабинета"},
+      {"room", "\x02,\x05;\x06", "Введите название кабинета"},
+  };
+  for (const Case& c : cases) {
+    size_t records = p->Classes.size() + p->Subjects.size() + p->Teachers.size() + p->Rooms.size();
+    SaveResult r;
+    std::string page = c.page;
+    if (page == "class") r = saveClass(*p, 0, ClassForm{c.typed, 6, 0, 0, 0, {}});
+    if (page == "subject") r = saveSubject(*p, 0, SubjectForm{c.typed, "", 0, 5, 2, 0});
+    if (page == "teacher") r = saveTeacher(*p, 0, TeacherForm{c.typed, 18, 7, 0, 0, 0, 0, {}, {}});
+    if (page == "room") r = saveRoom(*p, 0, RoomForm{c.typed, 1});
+    EXPECT_EQ(r.err, c.err) << c.page << " " << c.typed;
+    EXPECT_EQ(p->Classes.size() + p->Subjects.size() + p->Teachers.size() + p->Rooms.size(), records);
+  }
+
+  // what is kept has no control character left, on new and on selected records alike
+  SaveResult r = saveClass(*p, 0, ClassForm{"9\x01" "А,\t9Б\x7F", 6, 0, 0, 0, {}});
+  ASSERT_EQ(r.err, "");
+  EXPECT_EQ(p->Classes[1]->Name, "9А");
+  EXPECT_EQ(p->Classes[2]->Name, "9Б");
+  r = saveTeacher(*p, 0, TeacherForm{"Иванов\x01\tИван\r\nИванович\x7F", 18, 7, 0, 0, 0, 0, {}, {}});
+  ASSERT_EQ(r.err, "");
+  EXPECT_EQ(p->Teachers[0]->Name, "Иванов Иван Иванович");
+  r = saveRoom(*p, 0, RoomForm{"Каб.\x02 21\t", 1});
+  EXPECT_EQ(p->Rooms[0]->Name, "Каб. 21");
+  r = saveRoom(*p, p->Rooms[0]->ID, RoomForm{"\x02", 1});
+  EXPECT_EQ(r.err, "Введите название кабинета");
+  EXPECT_EQ(p->Rooms[0]->Name, "Каб. 21");
+  r = saveSubject(*p, 0, SubjectForm{"Физика", "Физ\x01.", 0, 5, 2, 0});
+  EXPECT_EQ(p->Subjects[1]->Short, "Физ.");
+}
+
+// A long name is quoted cut to 100 characters and "…", never inside a character.
+TEST_F(School, LongNamesAreCutInMessages) {
+  const std::string longName = std::string(4999, 'x') + "Ж";
+  const std::string cut = std::string(99, 'x') + "x…";
+  cls(longName);
+  subject(longName);
+  teacher(longName + " Иван");
+  room(longName);
+  EXPECT_EQ(saveClass(*p, 0, ClassForm{longName, 6, 0, 0, 0, {}}).err, "Класс «" + cut + "» уже есть");
+  EXPECT_EQ(saveSubject(*p, 0, SubjectForm{longName, "", 0, 5, 2, 0}).err, "Предмет «" + cut + "» уже есть");
+  EXPECT_EQ(classDeleteQuestion(*p, p->Classes[0]->ID), "Удалить класс «" + cut + "» вместе с его нагрузкой и уроками?");
+  EXPECT_EQ(roomDeleteQuestion(*p, p->Rooms[0]->ID), "Удалить кабинет «" + cut + "»?");
+  EXPECT_EQ(subjectDeleteQuestion(*p, p->Subjects[0]->ID), "Удалить предмет «" + cut + "» вместе с нагрузкой по нему?");
+  EXPECT_EQ(teacherDeleteQuestion(*p, p->Teachers[0]->ID),
+            "Удалить учителя «" + cut + "»?\nЕго уроки останутся без учителя.");
+  // cut on characters: 100 Cyrillic letters stay whole, the 101st goes
+  const std::string cyr = [] {
+    std::string s;
+    for (int i = 0; i < 101; i++) s += "Ж";
+    return s;
+  }();
+  SaveResult r = saveSubject(*p, 0, SubjectForm{cyr, "", 0, 5, 2, 0});
+  EXPECT_EQ(r.ok, "Предмет «" + cyr.substr(0, 200) + "…» добавлен");
+  EXPECT_EQ(p->Subjects.back()->Name, cyr);  // the record keeps the whole name
+  EXPECT_EQ(saveClass(*p, 0, ClassForm{cyr.substr(0, 200), 6, 0, 0, 0, {}}).ok, "Класс " + cyr.substr(0, 200) + " добавлен");
+}
+
 }  // namespace
 }  // namespace kel

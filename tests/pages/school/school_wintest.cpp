@@ -1,7 +1,8 @@
 // The School pages in the real main window under Wine: a batch of classes typed and entered,
-// the autosave that follows, grid clicks stored at once, the search, a rate that no list item
-// carries, deleting with the question, opening a record from another page, and how long the
-// teachers page takes to refresh on a large school.
+// the autosave that follows, the focus after a refused name, a very long stored name, grid
+// clicks stored at once, the search, a rate that no list item carries, deleting with the
+// question, opening a record from another page, and how long the teachers page takes to
+// refresh on a large school.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,68 @@ TEST_F(SchoolPages, TwoClassesTypedAndEnteredReachTheFile) {
   EXPECT_TRUE(app.statusE);
   EXPECT_EQ(GetText(name), "5б");
   EXPECT_EQ(app.proj->Classes.size(), 2u);
+}
+
+// A refusal from the main button gives the focus back to the name, so the next keys go there;
+// pasted control characters are not kept, and a name of nothing else is refused.
+TEST_F(SchoolPages, ARefusedNameHasTheFocusAfterTheBox) {
+  ProjectP p = fresh();
+  test::addRoom(*p, "Каб. 1", 1);
+  open(p, pageRooms);
+  CrudPage* pg = page(pageRooms);
+  HWND name = pg->form.Items[0]->Edit;
+  ModalRecorder rec;
+  SetText(name, "\x02");
+  SetFocus(pg->bMain->hwnd);
+  press(pg->bMain);
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].text, "Введите название кабинета");
+  EXPECT_EQ(app.proj->Rooms.size(), 1u);
+  EXPECT_EQ(GetFocus(), name);
+
+  app.switchPage(pageClasses);
+  pg = page(pageClasses);
+  name = pg->form.Items[0]->Edit;
+  SetText(name, "8\xD0\x91\x01\x07");
+  SetFocus(pg->bMain->hwnd);
+  press(pg->bMain);
+  EXPECT_EQ(rec.boxes.size(), 1u);
+  ASSERT_EQ(app.proj->Classes.size(), 1u);
+  EXPECT_EQ(app.proj->Classes[0]->Name, "8\xD0\x91");
+  SetText(name, "8\xD0\xB1\x1F");
+  press(pg->bMain);
+  ASSERT_EQ(rec.boxes.size(), 2u);
+  EXPECT_EQ(rec.boxes[1].text, "Класс «8\xD0\xB1» уже есть");
+  EXPECT_EQ(GetFocus(), name);
+}
+
+// A stored name longer than a name field takes is shown cut, kept whole by a save of the
+// record, and cut in the delete question; typing stops at the field's limit.
+TEST_F(SchoolPages, AVeryLongStoredNameIsShownCutAndKept) {
+  ProjectP p = fresh();
+  const std::string longName(100000, 'x');
+  test::addSubject(*p, longName);
+  open(p, pageSubjects);
+  CrudPage* pg = page(pageSubjects);
+  pg->lv->Select(0);
+  pump(50);
+  ASSERT_NE(pg->selID, 0);
+  HWND name = pg->form.Items[0]->Edit;
+  EXPECT_EQ(GetText(name), std::string(200, 'x') + "…");
+  press(pg->bMain);
+  EXPECT_EQ(app.status, "Сохранено");
+  EXPECT_EQ(app.proj->Subjects[0]->Name, longName);
+  EXPECT_EQ(app.proj->Subjects[0]->Short, longName);
+  ModalRecorder rec;
+  rec.boxAnswer = IDNO;
+  press(pg->bDel);
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].text, "Удалить предмет «" + std::string(100, 'x') + "…» вместе с нагрузкой по нему?");
+
+  press(pg->bNew);
+  SetFocus(name);
+  for (int i = 0; i < 250; i++) SendMessageW(name, WM_CHAR, L'я', 1);
+  EXPECT_EQ(runeCount(GetText(name)), 200u);
 }
 
 TEST_F(SchoolPages, AGridClickOnASelectedClassIsSavedAtOnce) {

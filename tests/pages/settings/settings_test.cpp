@@ -176,6 +176,63 @@ TEST_F(Apply, EachFieldAloneIsAChange) {
   }
 }
 
+// A typed bell must read as a lesson's start and end; one that does not is refused with a
+// box naming the lesson and nothing of the form is written.
+TEST_F(Apply, BellsThatDoNotReadAreRefused) {
+  struct Case {
+    const char* bell;
+    bool reads;
+  } cases[] = {
+      {"08:30–09:15", true}, {"8:30–9:15", true},  {"08:30 - 09:15", true}, {"23:00—23:59", true},
+      {"25:99", false},      {"8:5", false},       {"8:5–9:15", false},     {"24:00–24:30", false},
+      {"09:15–08:30", false}, {"09:15–09:15", false}, {"08:30–", false},   {"08.30–09.15", false},
+      {"0830–0915", false},  {"08:30–09:60", false}, {"ноль", false},      {"108:30–109:15", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bellReads(c.bell), c.reads) << c.bell;
+    SettingsValues shown = shownSettings(*p);
+    SettingsValues form = shown;
+    form.year = "2030";
+    form.bells[2] = c.bell;
+    std::string before = EncodeProject(*p);
+    ApplyResult r = applySettings(*p, form, shown);
+    if (c.reads) {
+      EXPECT_TRUE(r.changed) << c.bell;
+      EXPECT_EQ(r.refusal, "");
+      EXPECT_EQ(p->Bells[2], c.bell);
+      continue;
+    }
+    EXPECT_FALSE(r.changed) << c.bell;
+    EXPECT_EQ(r.refusal, std::string("Звонок 3-го урока «") + c.bell +
+                             "» не понятен. Введите начало и конец урока, например 08:30–09:15.");
+    EXPECT_EQ(r.badBell, 2);
+    EXPECT_EQ(EncodeProject(*p), before) << c.bell;
+  }
+  // an empty bell is a period without a time, and a stored text nobody edited stays
+  p->Bells[5] = "после обеда";
+  SettingsValues shown = shownSettings(*p);
+  SettingsValues form = shown;
+  form.bells[1] = "  ";
+  form.year = "2031";
+  ApplyResult r = applySettings(*p, form, shown);
+  EXPECT_EQ(r.refusal, "");
+  EXPECT_EQ(p->Bells[1], "");
+  EXPECT_EQ(p->Bells[5], "после обеда");
+  EXPECT_EQ(p->Year, "2031");
+}
+
+TEST_F(Apply, TheSchoolNameLosesControlCharacters) {
+  p->School = "Лицей";
+  SettingsValues shown = shownSettings(*p);
+  SettingsValues form = shown;
+  form.school = "\x01\x7F";
+  EXPECT_TRUE(applySettings(*p, form, shown).changed);
+  EXPECT_EQ(p->School, "Лицей");  // nothing left: an empty name keeps the old one
+  form.school = "Гимназия\x02 №\t5\x1F";
+  applySettings(*p, form, shownSettings(*p));
+  EXPECT_EQ(p->School, "Гимназия № 5");
+}
+
 TEST_F(Apply, ValuesWithoutItemSurviveOtherEdits) {
   p->Days = 3;
   p->WinWeight = 9;

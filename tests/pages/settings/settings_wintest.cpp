@@ -1,9 +1,12 @@
 // The settings page in the real main window under Wine: a swatch writes the settings file, a
 // typed name is applied when the focus moves on, Enter with nothing changed writes nothing, a
-// typed bell reaches the file that Ctrl+S writes, and the lists of values without item.
+// typed bell reaches the file that Ctrl+S writes, a bad bell is refused and keeps the focus, a
+// drop-down applies when its list closes, very long stored texts, and the lists of values
+// without item.
 #include <gtest/gtest.h>
 
 #include "model/fsio.h"
+#include "model/text.h"
 #include "pages/settings/settings_win.h"
 #include "support/modal_recorder_win.h"
 #include "support/app_run_win.h"
@@ -104,6 +107,88 @@ TEST_F(SettingsWin, ATypedBellIsInTheFileThatCtrlSWrites) {
   std::string saved = test::readAll(file);
   EXPECT_NE(saved.find("08:00–08:45"), std::string::npos);
   EXPECT_EQ(app.status, "Сохранено: " + file);
+}
+
+// A bell that does not read is refused with a box naming the lesson, nothing is stored, and the
+// focus is back in that bell when the box goes, even after Tab moved it on.
+TEST_F(SettingsWin, ABadBellIsRefusedAndKeepsTheFocus) {
+  ModalRecorder rec;
+  const std::string before = app.proj->Bells[1];
+  SetFocus(page->bellEdits[1]);
+  SetText(page->bellEdits[1], "25:99");
+  tabFrom(page->bellEdits[1]);
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].text, "Звонок 2-го урока «25:99» не понятен. Введите начало и конец урока, например 08:30–09:15.");
+  EXPECT_EQ(app.proj->Bells[1], before);
+  EXPECT_FALSE(app.dirty);
+  EXPECT_EQ(GetFocus(), page->bellEdits[1]);
+  // mended, it is applied when the focus moves on
+  SetText(page->bellEdits[1], "9:00–9:45");
+  tabFrom(page->bellEdits[1]);
+  EXPECT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(app.proj->Bells[1], "9:00–9:45");
+  // the start time of the filler gets the focus back too
+  page->fStart->SetText("утром");
+  SetFocus(page->bFill->hwnd);
+  SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(page->bFill->ID, BN_CLICKED), reinterpret_cast<LPARAM>(page->bFill->hwnd));
+  EXPECT_EQ(rec.boxes.size(), 2u);
+  EXPECT_EQ(GetFocus(), page->fStart->Edit);
+}
+
+// Moving through the open drop-down chooses nothing yet; what the list shows when it closes is
+// what is stored. A key on the closed list applies at once.
+TEST_F(SettingsWin, ADropDownAppliesWhenItsListCloses) {
+  HWND days = page->fDays->Combo->hwnd;
+  page->fDays->Combo->SetSelID(6);
+  SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(page->fDays->Combo->ID, CBN_SELCHANGE), reinterpret_cast<LPARAM>(days));
+  ASSERT_EQ(app.proj->Days, 6);
+  SetFocus(days);
+  SendMessage(days, CB_SHOWDROPDOWN, TRUE, 0);
+  test::pump(30);
+  ASSERT_TRUE(SendMessage(days, CB_GETDROPPEDSTATE, 0, 0));
+  SendMessage(days, WM_KEYDOWN, VK_UP, 0);
+  test::pump(30);
+  EXPECT_EQ(app.proj->Days, 6);  // nothing chosen while the list is open
+  SendMessage(days, CB_SHOWDROPDOWN, FALSE, 0);
+  test::pump(30);
+  EXPECT_EQ(app.proj->Days, page->fDays->Combo->SelID());
+
+  // the closed list and the keyboard
+  int was = app.proj->Days;
+  SendMessage(days, WM_KEYDOWN, was == 6 ? VK_UP : VK_DOWN, 0);
+  test::pump(30);
+  EXPECT_NE(app.proj->Days, was);
+  EXPECT_EQ(app.proj->Days, page->fDays->Combo->SelID());
+}
+
+// Texts longer than their fields take load and stay in the file; the fields show them cut.
+TEST_F(SettingsWin, VeryLongStoredTextsAreShownCutAndKept) {
+  test::TempDir tmp;
+  std::string file = tmp.path("Длинные.kmr");
+  ProjectP p = NewProject();
+  p->Normalize();
+  p->School = std::string(100000, 'S');
+  p->Bells[0] = std::string(100000, '1');
+  ASSERT_TRUE(p->Save(file).empty());
+  app.setProject(LoadProject(file).project, file);
+  test::pump(30);
+  EXPECT_EQ(page->fSchool->Text(), std::string(200, 'S') + "…");
+  EXPECT_EQ(GetText(page->bellEdits[0]), std::string(13, '1') + "…");
+  // another edit, then Ctrl+S: the long texts are written as they were
+  SetText(page->bellEdits[2], "10:30–11:15");
+  ModalRecorder rec;
+  EXPECT_TRUE(app.onLoopKey(WM_KEYDOWN, 'S', true));
+  EXPECT_TRUE(rec.boxes.empty());
+  LoadResult back = LoadProject(file);
+  ASSERT_TRUE(back.project) << back.err;
+  EXPECT_EQ(back.project->School, p->School);
+  EXPECT_EQ(back.project->Bells[0], p->Bells[0]);
+  EXPECT_EQ(back.project->Bells[2], "10:30–11:15");
+  // and typing stops at the limits
+  SetText(page->bellEdits[3], "");
+  SetFocus(page->bellEdits[3]);
+  for (char16_t c : utf8ToUtf16("08:30 – 09:15 and more")) SendMessageW(page->bellEdits[3], WM_CHAR, WPARAM(c), 1);
+  EXPECT_EQ(GetText(page->bellEdits[3]), "08:30 – 09:15");
 }
 
 TEST_F(SettingsWin, MorePeriodsShowMoreBellsAndTheFillerFillsThemAll) {

@@ -167,6 +167,30 @@ TEST_F(Subst, UntilTheWeeksEndOnAWednesdayNamesFriday) {
   EXPECT_TRUE(app.statusE);
 }
 
+// A menu takes the mouse, so no leave message need come: when the menu closes the button drops
+// its hover look unless the mouse is still over it.
+TEST_F(Subst, AMenuButtonLosesItsHoverWhenTheMenuCloses) {
+  ModalRecorder rec;
+  MenuAnswer menus;
+  menus.id = 0;
+  type("02.03.2026");
+  RECT r{};
+  GetWindowRect(pg->bPrint->hwnd, &r);
+  SetCursorPos(r.left - 40, r.bottom + 60);  // the mouse went down into the menu
+  pg->bPrint->hover = true;
+  press(pg->bPrint);
+  ASSERT_EQ(menus.shown.size(), 1u);
+  EXPECT_FALSE(pg->bPrint->hover);
+
+  POINT mid{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  SetCursorPos(mid.x, mid.y);
+  pg->bPrint->hover = true;
+  press(pg->bPrint);
+  if (WindowFromPoint(mid) == pg->bPrint->hwnd) {
+    EXPECT_TRUE(pg->bPrint->hover);  // still over it
+  }
+}
+
 TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {
   ModalRecorder rec;
   MenuAnswer menus;

@@ -157,6 +157,33 @@ TEST(Solve, TheCachedSolverIsRebuiltOnlyWhenTheDataMoved) {
   EXPECT_EQ(app.solver(), s);
 }
 
+// A file whose lessons stand in slots closed by hand: the pages show them unplaced, and a save
+// writes them so.
+TEST(Solve, ASaveWritesTheLessonsThatThePagesShow) {
+  SolveApp app;
+  app.setProject(DemoProject(), "");
+  SolverP s = app.solver();
+  s->Run(solveLimitNs(1) / 10, true, {}, nullptr);
+  app.commitSolver();
+  const size_t placed = app.proj->Lessons.size();
+  ASSERT_GT(placed, 1u);
+  const Lesson first = *app.proj->Lessons[0];
+  ClassP c = app.proj->Class(app.proj->Load(first.Load)->Class);
+  c->Busy[size_t(BusyIdx(first.Day, first.Per))] = true;
+  app.setProject(app.proj, "/docs/closed.kmr");  // as opened from such a file
+
+  SolverP opened = app.solver();
+  EXPECT_EQ(app.proj->Lessons.size(), opened->Lessons().size());
+  EXPECT_LT(app.proj->Lessons.size(), placed);
+  ASSERT_TRUE(app.saveNow(true));
+  LoadResult back = DecodeProject(app.mem.files.at("/docs/closed.kmr"));
+  ASSERT_TRUE(back.err.empty()) << back.err;
+  EXPECT_EQ(back.project->Lessons.size(), opened->Lessons().size());
+  for (const LessonP& l : back.project->Lessons)
+    EXPECT_FALSE(l->Load == first.Load && l->Day == first.Day && l->Per == first.Per);
+  EXPECT_EQ(app.solver(), opened);  // the cached solver stays current
+}
+
 TEST(Solve, NothingToPlaceGivesTheWarningAndNoWorker) {
   SolveApp app;
   app.startSolve(true);

@@ -427,6 +427,35 @@ TEST_F(Window, AMinimisedWindowLaysThePageOutWithNothingToShow) {
   EXPECT_GT(about->w, 0);
 }
 
+// A resize from outside repaints every control of the page, also those that did not move or
+// moved only in part.
+TEST_F(Window, AnOutsideResizeRepaintsEveryControl) {
+  app.switchPage(pageClasses);
+  pump(100);
+  if (IsZoomed(app.hwnd)) ShowWindow(app.hwnd, SW_RESTORE);
+  RECT was{};
+  GetWindowRect(app.hwnd, &was);
+  pump(200);  // everything painted
+  SetWindowPos(app.hwnd, nullptr, 0, 0, was.right - was.left - 37, was.bottom - was.top - 23,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int shown = 0;
+  for (HWND h = GetWindow(app.hwnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(h)) continue;
+    RECT c{}, dirty{};
+    GetClientRect(h, &c);
+    if (c.right <= 0 || c.bottom <= 0) continue;
+    shown++;
+    GetUpdateRect(h, &dirty, FALSE);
+    EXPECT_TRUE(EqualRect(&c, &dirty)) << "control " << GetDlgCtrlID(h) << " " << dirty.left << "," << dirty.top
+                                       << " " << dirty.right << "," << dirty.bottom;
+  }
+  EXPECT_GT(shown, 3);
+  SetWindowPos(app.hwnd, nullptr, 0, 0, was.right - was.left, was.bottom - was.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pump(100);
+  app.switchPage(pageHome);
+}
+
 // The painted window: the header gradient, the active tab's underline, the School segment bar
 // and the About page's cards, into an off-screen picture.
 TEST_F(Window, PaintsTheHeaderTabsSegmentsAndPage) {
