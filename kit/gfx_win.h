@@ -77,6 +77,8 @@ void textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, 
 void textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
 // Word-wrapped text w wide; returns its height (0 and nothing drawn when s is empty or w < 1).
 int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint32_t c);
+// The height of s wrapped at word breaks in a column w wide.
+int wrapHeight(HFONT font, std::string_view s, int w);
 // The width of s in font; hdc 0 measures on the screen.
 int textWidth(HDC hdc, HFONT font, std::string_view s);
 // The height of "Ag" in font.
