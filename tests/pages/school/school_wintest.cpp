@@ -390,6 +390,7 @@ TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
   EXPECT_LE(pg->g.extraBot, pg->g.mainBtn.y);
   HWND first = pg->form.Items[0]->Hwnd();
   EXPECT_LT(top(first).bottom, pg->g.body.y);  // scrolled out of view
+  test::saveShot(KEL_BUILD_DIR "/screens/default-96-school-teachers-scrolled.png");
 
   SetFocus(pg->lv->hwnd);
   MSG m{pg->lv->hwnd, WM_KEYDOWN, VK_TAB, 0, 0, {}};

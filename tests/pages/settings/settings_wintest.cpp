@@ -137,10 +137,18 @@ TEST_F(SettingsWin, MorePeriodsShowMoreBellsAndTheFillerFillsThemAll) {
   EXPECT_EQ(rec.boxes[0].flags, UINT(mbInfo));
 }
 
-// The settings page of the demo on the screens schools have (see screens_win.h).
+// The settings page of the demo, and of a day of 14 periods, on the screens schools have (see
+// screens_win.h).
 TEST_F(SettingsWin, TheDemoFitsEveryScreen) {
   app.setProject(DemoProject(), "");
-  test::checkScreens({{"settings", [] { app.switchPage(pageSettings); }}});
+  test::checkScreens({{"settings", [] { app.switchPage(pageSettings); }},
+                      {"settings-14-periods", [] {
+                         ProjectP p = DemoProject();
+                         p->Periods = 14;
+                         p->Normalize();
+                         app.setProject(p, "");
+                         app.switchPage(pageSettings);
+                       }}});
 }
 
 }  // namespace
