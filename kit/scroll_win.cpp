@@ -41,14 +41,17 @@ void ScrollCard::Clip(const std::vector<HWND>& ctls) const {
     }
     int t = std::clamp(top - int(r.top), 0, int(r.bottom - r.top));
     int b = std::clamp(bottom - int(r.top), t, int(r.bottom - r.top));
-    ::SetWindowRgn(h, ::CreateRectRgn(0, t, r.right - r.left, b), TRUE);  // the window owns it
+    // wholly outside: a pixel off the window (an empty region would count as none); the
+    // control keeps its place in the Tab order, so a field reached by Tab can be revealed
+    HRGN rgn = b > t ? ::CreateRectRgn(0, t, r.right - r.left, b) : ::CreateRectRgn(-2, -2, -1, -1);
+    ::SetWindowRgn(h, rgn, TRUE);  // the window owns it
   }
 }
 
 bool ScrollCard::Wheel(int delta, int x, int y) {
   if (!g.scrolls() || !viewR.contains(x, y)) return false;
-  bool moved = g.scrollBy(ScrollGeom::wheelDistance(delta, S(20)));
-  if (moved) syncBar();
+  if (!g.scrollBy(ScrollGeom::wheelDistance(delta, S(20)))) return false;
+  syncBar();
   return true;
 }
 
@@ -69,9 +72,10 @@ bool ScrollCard::Scroll(HWND from, int code) {
       off = si.nTrackPos;
       break;
     }
-    default: return true;
+    default: return false;
   }
-  if (g.scrollTo(off)) syncBar();
+  if (!g.scrollTo(off)) return false;
+  syncBar();
   return true;
 }
 

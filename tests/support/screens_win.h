@@ -129,7 +129,8 @@ inline std::vector<Ctl> visibleControls() {
     int kind = ::GetWindowRgn(h, rgn);
     if (kind != ERROR) {
       ::GetRgnBox(rgn, &box);
-      r = {r.left + box.left, r.top + box.top, r.left + box.right, r.top + box.bottom};
+      RECT in{r.left + box.left, r.top + box.top, r.left + box.right, r.top + box.bottom};
+      if (!::IntersectRect(&r, &r, &in)) r = {};
     }
     ::DeleteObject(rgn);
     if (kind == NULLREGION || r.right <= r.left || r.bottom <= r.top) continue;
