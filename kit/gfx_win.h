@@ -80,6 +80,8 @@ int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint3
 // Word-wrapped into the box, as many lines of the font as fit in h (at least one); a text cut
 // at the bottom ends with "…".
 void textWrapCut(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
+// The height of s wrapped at word breaks in a column w wide.
+int wrapHeight(HFONT font, std::string_view s, int w);
 // The width of s in font; hdc 0 measures on the screen.
 int textWidth(HDC hdc, HFONT font, std::string_view s);
 // The height of "Ag" in font.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kit/controls_win.h"
+#include "kit/scroll_win.h"
 #include "pages/settings/settings.h"
 #include "shell/page_win.h"
 
@@ -20,6 +21,7 @@ struct SettingsPage : base, SettingsGeom {
   bool loading = false;
   bool refusing = false;     // a bell was refused and the focus is going back to it
   HWND refused = nullptr;    // that bell
+  ScrollCard schoolScroll, bellScroll;  // the school card and the bell card, when taller than the page
   // What the fields held after the last Refresh or apply.
   SettingsValues shown;
 
@@ -31,6 +33,9 @@ struct SettingsPage : base, SettingsGeom {
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
   bool Command(int id, int code, HWND ctl) override;
+  bool Wheel(int delta, int x, int y) override;
+  bool Scroll(HWND bar, int code) override;
+  std::vector<PaintedBox> Painted() const override;
   // Ctrl+S and closing: a typed value that has not been applied yet is applied now.
   void Flush() override;
 
@@ -42,6 +47,9 @@ struct SettingsPage : base, SettingsGeom {
   void removeLessonClick();
   void fillBellsClick();
   bool isCurrent() const;
+  std::vector<HWND> schoolCtrls() const;
+  std::vector<HWND> bellCtrls() const;
+  void relayout();
 };
 
 }  // namespace kel

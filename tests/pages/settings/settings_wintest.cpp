@@ -5,11 +5,13 @@
 // without item.
 #include <gtest/gtest.h>
 
+#include "model/demo.h"
 #include "model/fsio.h"
 #include "model/text.h"
 #include "pages/settings/settings_win.h"
 #include "support/modal_recorder_win.h"
 #include "support/app_run_win.h"
+#include "support/screens_win.h"
 #include "support/testutil.h"
 
 namespace kel {
@@ -218,6 +220,20 @@ TEST_F(SettingsWin, MorePeriodsShowMoreBellsAndTheFillerFillsThemAll) {
   ASSERT_EQ(rec.boxes.size(), 1u);
   EXPECT_EQ(rec.boxes[0].text, "Введите время начала первого урока, например 08:30.");
   EXPECT_EQ(rec.boxes[0].flags, UINT(mbInfo));
+}
+
+// The settings page of the demo, and of a day of 14 periods, on the screens schools have (see
+// screens_win.h).
+TEST_F(SettingsWin, TheDemoFitsEveryScreen) {
+  app.setProject(DemoProject(), "");
+  test::checkScreens({{"settings", [] { app.switchPage(pageSettings); }},
+                      {"settings-14-periods", [] {
+                         ProjectP p = DemoProject();
+                         p->Periods = 14;
+                         p->Normalize();
+                         app.setProject(p, "");
+                         app.switchPage(pageSettings);
+                       }}});
 }
 
 }  // namespace
