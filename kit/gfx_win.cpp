@@ -191,14 +191,23 @@ void text(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, u
   ::SelectObject(hdc, oldFont);
 }
 
-void textL(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
-  text(hdc, s, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+namespace {
+bool fitted(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c, UINT align) {
+  if (s.empty() || w <= 0) return !s.empty();
+  std::string t = fitLine(s, w, [&](std::string_view v) { return textWidth(hdc, font, v); });
+  text(hdc, t, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | align);
+  return t != s;
 }
-void textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
-  text(hdc, s, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_CENTER);
+}  // namespace
+
+bool textL(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
+  return fitted(hdc, s, x, y, w, h, font, c, DT_LEFT);
 }
-void textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
-  text(hdc, s, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_RIGHT);
+bool textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
+  return fitted(hdc, s, x, y, w, h, font, c, DT_CENTER);
+}
+bool textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
+  return fitted(hdc, s, x, y, w, h, font, c, DT_RIGHT);
 }
 
 int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint32_t c) {

@@ -71,10 +71,11 @@ void bar(HDC hdc, int x, int y, int w, int h, double fraction, uint32_t c);
 // Nothing when s is empty or w <= 0.
 void text(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c,
           UINT format);
-// One line, vertically centred, ellipsis when too long.
-void textL(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
-void textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
-void textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
+// One line, vertically centred; a text too long for w ends with "…" after a whole word
+// (fitLine). True when the text was cut.
+bool textL(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
+bool textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
+bool textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
 // Word-wrapped text w wide; returns its height (0 and nothing drawn when s is empty or w < 1).
 int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint32_t c);
 // The width of s in font; hdc 0 measures on the screen.
