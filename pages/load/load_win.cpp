@@ -6,6 +6,7 @@
 #include "export/plan_xlsx.h"
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
+#include "kit/toolbar_win.h"
 #include "pages/common/crud_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
@@ -67,15 +68,11 @@ void LoadPage::Layout(int px, int py, int pw, int ph) {
   cy = py + barH;
   ch = ph - barH - pad;
   applyVis();
+  head = CardHead{};
   if (mode != loadModeClasses) {
     mx = px + pad;
     mw = pw - 2 * pad;
-    bXls->Move(mx + mw - S(10) - bXls->Width(), cy + S(8), bXls->Width(), btnH);
-    // each column width would repaint a visible list view at once
-    SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
-    lvM->Move(mx + S(8), cy + S(46), mw - S(16), ch - S(80));
-    SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(lvM->hwnd, nullptr, TRUE);
+    placeHead();
     return;
   }
   cx = px + pad;
@@ -85,9 +82,7 @@ void LoadPage::Layout(int px, int py, int pw, int ph) {
   mx = cx + cw + pad;
   mw = rx - pad - mx;
   lvC->Move(cx + S(8), cy + S(46), cw - S(16), ch - S(54));
-  bNew->Move(mx + mw - S(10) - bNew->Width(), cy + S(8), bNew->Width(), btnH);
-  bXls->Move(mx + mw - S(10) - bNew->Width() - S(8) - bXls->Width(), cy + S(8), bXls->Width(), btnH);
-  lvL->Move(mx + S(8), cy + S(46), mw - S(16), ch - S(80));
+  placeHead();
   const int fx = rx + S(14), fw = rw - S(28);
   const int B = form.Layout(fx, cy + S(44), fw);
   bMain->Move(fx, B, bMain->Width() + S(20), btnH);
@@ -96,6 +91,41 @@ void LoadPage::Layout(int px, int py, int pw, int ph) {
   copyY = std::max(cy + ch - S(120), B + btnH + S(24));
   cCopy->Move(fx, copyY + S(44), fw - bCopy->Width() - S(8));
   bCopy->Move(fx + fw - bCopy->Width(), copyY + S(43), bCopy->Width(), btnH);
+}
+
+std::string LoadPage::headTitle() const {
+  if (mode == loadModePlan) return "Все классы — часов в неделю по предметам";
+  if (mode == loadModeTariff) return "Нагрузка учителей (тарификация)";
+  ClassP c = proj().Class(classID);
+  return c ? "Нагрузка класса " + c->Name : "Выберите класс слева";
+}
+
+void LoadPage::placeHead() {
+  const bool classes = mode == loadModeClasses;
+  int pillW = 0;
+  if (ClassP c = classes ? proj().Class(classID) : nullptr)
+    pillW = textWidth(nullptr, fontSmallBold, classPill(proj(), *c).text) + S(16);
+  std::vector<ToolBtn> btns = {toolBtn(*bXls, 0, 0)};
+  if (classes) btns.push_back(toolBtn(*bNew, S(8), 1));
+  CardHead h = cardHead(mx, mw, cy, textWidth(nullptr, fontBold, headTitle()), pillW, btns);
+  const bool moved = h.listY != head.listY;
+  bool same = !moved && h.buttons.size() == head.buttons.size();
+  for (size_t i = 0; same && i < h.buttons.size(); i++)
+    same = h.buttons[i].box == head.buttons[i].box && h.buttons[i].bare == head.buttons[i].bare;
+  head = h;
+  if (same) return;
+  placeTool(*bXls, h.buttons[0]);
+  if (classes) placeTool(*bNew, h.buttons[1]);
+  const int listH = ch - S(80) - (h.listY - cy - S(46));
+  if (!classes) {
+    // each column width would repaint a visible list view at once
+    SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
+    lvM->Move(mx + S(8), h.listY, mw - S(16), listH);
+    SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(lvM->hwnd, nullptr, TRUE);
+  } else {
+    lvL->Move(mx + S(8), h.listY, mw - S(16), listH);
+  }
 }
 
 void LoadPage::applyVis() {
@@ -114,6 +144,7 @@ void LoadPage::applyVis() {
 void LoadPage::Show(bool show) {
   for (HWND c : ctrls) ShowWin(c, show && (c != bDel->hwnd || selID != 0));
   if (show) applyVis();
+  else tips.clear();
 }
 
 void LoadPage::Refresh() {
@@ -369,25 +400,31 @@ void LoadPage::Paint(HDC hdc) {
     int hx = last.x + last.w + S(22);
     textL(hdc, loadModeHints.at(size_t(mode)), hx, y, x + w - S(16) - hx, loadBarH(), fontSmall, colMuted);
   }
+  placeHead();
+  tips.begin();
+  const std::string title = headTitle();
+  auto paintTitle = [&](int icon) {
+    drawIcon(hdc, icon, mx + S(14), cy + S(16), S(16), colAccent);
+    if (textL(hdc, title, head.title.x, head.title.y, head.title.w, head.title.h, fontBold, colInk))
+      tips.put(app.hwnd, 0, head.title, title);
+  };
   if (mode != loadModeClasses) {
     card(hdc, mx, cy, mw, ch);
-    if (mode == loadModePlan)
-      cardTitle(hdc, mx, cy + S(4), mw, iconSheet, "Все классы — часов в неделю по предметам");
-    else
-      cardTitle(hdc, mx, cy + S(4), mw, iconPerson, "Нагрузка учителей (тарификация)");
+    paintTitle(mode == loadModePlan ? iconSheet : iconPerson);
     textL(hdc, footer, mx + S(14), cy + ch - S(30), mw - S(28), S(24), fontSmall, colMuted);
+    tips.end();
     return;
   }
   ClassP c = proj().Class(classID);
   card(hdc, cx, cy, cw, ch);
   cardTitle(hdc, cx, cy + S(4), cw, iconPeople, "Классы");
   card(hdc, mx, cy, mw, ch);
-  std::string title = c ? "Нагрузка класса " + c->Name : "Выберите класс слева";
-  cardTitle(hdc, mx, cy + S(4), mw, iconList, title);
+  paintTitle(iconList);
+  tips.end();
   if (c) {
     ClassPill pl = classPill(proj(), *c);
-    pill(hdc, mx + S(48) + textWidth(hdc, fontBold, title), cy + S(14), pl.text,
-         pl.danger ? colDangerBg : colAccentSoft, pl.danger ? colDanger : colAccentDark);
+    pill(hdc, head.pillX, cy + S(14), pl.text, pl.danger ? colDangerBg : colAccentSoft,
+         pl.danger ? colDanger : colAccentDark);
     textL(hdc, "Группы одного деления (например, английский гр. 1 и гр. 2) идут одновременно и считаются один раз.",
           mx + S(14), cy + ch - S(30), mw - S(28), S(24), fontSmall, colMuted);
   }

@@ -22,7 +22,10 @@ HFONT fontOf(SideFont f) {
   }
 }
 
-void place(const ButtonP& b, const Area& a) { b->Move(a.x, a.y, a.w, a.h); }
+void place(const ButtonP& b, const Area& a, bool bare) {
+  b->SetBare(bare);
+  b->Move(a.x, a.y, a.w, a.h);
+}
 
 // A written file is opened only when it has the extension the command asked for.
 void openWritten(const std::string& path, const char* ext) {
@@ -72,14 +75,15 @@ void SchedulePage::Layout(int px, int py, int pw, int ph) {
   nat.excel = bExcel->Width();
   nat.print = bPrint->Width();
   for (size_t i = 0; i < 3; i++) nat.modes[i] = bModes[i]->Width();
+  nat.bare = bSolve->BareWidth();
   L = scheduleLayout(px, py, pw, ph, nat);
-  place(bSolve, L.bSolve);
-  place(bStop, L.bStop);
-  place(bImprove, L.bImprove);
-  place(bClear, L.bClear);
-  place(bExcel, L.bExcel);
-  place(bPrint, L.bPrint);
-  for (size_t i = 0; i < 3; i++) place(bModes[i], L.modes[i]);
+  place(bSolve, L.bSolve, L.bare.solve);
+  place(bStop, L.bStop, L.bare.solve);
+  place(bImprove, L.bImprove, L.bare.improve);
+  place(bClear, L.bClear, L.bare.clear);
+  place(bExcel, L.bExcel, L.bare.excel);
+  place(bPrint, L.bPrint, L.bare.print);
+  for (size_t i = 0; i < 3; i++) place(bModes[i], L.modes[i], L.bare.modes[i]);
   MoveWin(grid.hwnd, L.gridWin.x, L.gridWin.y, L.gridWin.w, L.gridWin.h);
   lvU->Move(L.list.x, L.list.y, L.list.w, L.list.h);
   grid.core.updateScroll();

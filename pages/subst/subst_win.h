@@ -3,6 +3,7 @@
 // chosen, the ranked candidates, and the several-days and print menus.
 #pragma once
 #include "kit/controls_win.h"
+#include "kit/tips_win.h"
 #include "pages/subst/subst.h"
 #include "shell/page_win.h"
 
@@ -14,6 +15,8 @@ struct SubstPage : base, SubstCore {
   ButtonP bPrev, bNext, bToday, bAssign, bCancel, bPrint, bMore;
   ListViewP lvT, lvS, lvC;
   SubstLayout L;
+  TitleRow T;                // the right card's title row, as painted last
+  TextTips tips;             // the whole texts of the title and the calendar's summary when cut
   bool settingText = false;  // the page itself writes the date field
 
   void Create(HWND parent) override;
@@ -30,6 +33,8 @@ struct SubstPage : base, SubstCore {
   int selEntry() const;
   CalGeom cal() const { return calGeom(L); }
   void paintCal(HDC hdc);
+  // The right card's title row for the texts of now; moves «Печать и отчёты» when it changes.
+  void fitTitle(HDC hdc);
   void more();
   void print();
   // Binds the page to the application's project and cached solver.
