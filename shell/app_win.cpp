@@ -168,7 +168,7 @@ void startUp(const std::vector<std::string>& args, const PageMaker& makePages) {
   INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&icc);
   initGdiplus();
-  dpi = screenDpi();
+  dpi = seams().screenDpi ? std::max(seams().screenDpi(), 96) : screenDpi();
   initFonts();
   curArrow = ::LoadCursorW(nullptr, IDC_ARROW);
   curHand = ::LoadCursorW(nullptr, IDC_HAND);
@@ -299,6 +299,14 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_MOUSEWHEEL:
       if (HWND g = a.activeGrid()) return SendMessage(g, WM_MOUSEWHEEL, wp, lp);
+      if (Page* p = a.current()) {
+        POINT pt{GETX(lp), GETY(lp)};
+        ::ScreenToClient(hwnd, &pt);
+        if (p->Wheel(GET_WHEEL_DELTA_WPARAM(wp), pt.x, pt.y)) return 0;
+      }
+      return defProc(hwnd, msg, wp, lp);
+    case WM_VSCROLL:
+      if (Page* p = a.current(); p && lp && p->Scroll(reinterpret_cast<HWND>(lp), LOWORD(wp))) return 0;
       return defProc(hwnd, msg, wp, lp);
     case WM_MOUSELEAVE:
       a.onMouseLeave();

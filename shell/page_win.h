@@ -3,11 +3,21 @@
 // A page has no window of its own: its controls are children of the main window and it paints
 // into the main window's buffer below the header and tabs.
 #pragma once
+#include <string>
 #include <vector>
 
+#include "kit/gfx.h"
 #include "win/win32_win.h"
 
 namespace kel {
+
+// Something the page paints that no control may cover (a pill, a count, a caption), as it lies
+// now in the main window's client area, and the card it belongs to.
+struct PaintedBox {
+  std::string name;
+  Area box;
+  Area card;
+};
 
 // The answer of Notify: the result word, and whether the page handled the notification.
 struct NotifyResult {
@@ -37,6 +47,12 @@ class Page {
   virtual void Show(bool show) = 0;
   // Before Ctrl+S and closing: edits the page applies on leaving a field reach the project.
   virtual void Flush() {}
+  // The mouse wheel over the page (client coordinates); true when the page used it.
+  virtual bool Wheel(int /*delta*/, int /*x*/, int /*y*/) { return false; }
+  // WM_VSCROLL from a scroll bar of the page.
+  virtual bool Scroll(HWND /*bar*/, int /*code*/) { return false; }
+  // What the page paints now that must stay inside its card and clear of every control.
+  virtual std::vector<PaintedBox> Painted() const { return {}; }
 };
 
 struct base : Page {

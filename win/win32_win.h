@@ -81,6 +81,8 @@ struct Seams {
   std::function<void(const std::string& target)> shellOpen;
   // Stands in for TrackPopupMenu: answers the chosen id, 0 for none.
   std::function<int(const Menu& menu, POINT at)> popupMenu;
+  // Stands in for the screen's DPI read once at start-up.
+  std::function<int()> screenDpi;
 };
 Seams& seams();
 

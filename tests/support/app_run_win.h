@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -45,6 +46,11 @@ inline bool startAppOnce(const char* name, int settleMs = 200) {
   started = true;
   static AppDataScope scope(name);
   removeFile(joinPath(scope.dir(), "config.json"));
+  // a run of the screens check at another DPI (see screens_win.h)
+  if (const char* d = std::getenv("KEL_SCREEN_DPI"); d && std::atoi(d) >= 96) {
+    int v = std::atoi(d);
+    seams().screenDpi = [v] { return v; };
+  }
   startUp({}, makePages);
   pump(settleMs);
   return true;

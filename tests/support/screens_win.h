@@ -1,0 +1,250 @@
+// The screens schools have, for Windows tests that run the real main window: each view of a
+// page (a page, a «Школа» segment, a load mode) shown on each screen, with the window filling
+// the screen less the taskbar, and checked:
+//   - no two visible controls overlap (a control clipped by a window region counts by its
+//     visible part);
+//   - every visible control lies inside the client area (a scrolling card clips and hides what
+//     lies outside its view, and brings it back when scrolled);
+//   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
+//     its card and clear of every visible control;
+//   - a screenshot of each, KEL_BUILD_DIR/screens/SCREEN-VIEW.png.
+// A failure names the screen, the view and the controls (class and text) or the box.
+//
+// The DPI is read once when the window starts, so the screens of the other DPIs run in a child
+// run of the same test program (the current test alone), started with KEL_SCREEN_DPI set;
+// startAppOnce starts the window at that DPI. A page's wintest calls checkScreens with its
+// views from a test of a suite that starts the window with startAppOnce.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/gfx.h"
+#include "kit/gfx_win.h"
+#include "model/text.h"
+#include "shell/app_win.h"
+#include "shell/mainwin.h"
+#include "support/app_run_win.h"
+#include "win/win32_win.h"
+
+namespace kel::test {
+
+struct Screen {
+  const char* name;  // in the screenshots' names
+  int w, h, dpi;     // 0 × 0: the window the program opens by itself
+};
+
+struct View {
+  std::string name;            // in the messages and the screenshots' names
+  std::function<void()> show;  // shows it: switches the page, picks the segment or mode
+};
+
+// A visible child of the main window as the checks see it.
+struct Ctl {
+  HWND hwnd;
+  RECT r;            // its visible part, in client coordinates
+  std::string name;  // class and text
+};
+
+
+inline const std::vector<Screen>& screens() {
+  static const std::vector<Screen> all = {
+      {"default-96", 0, 0, 96},       {"1024x768-96", 1024, 768, 96},   {"1366x768-96", 1366, 768, 96},
+      {"1600x900-120", 1600, 900, 120}, {"1920x1080-144", 1920, 1080, 144}, {"1280x800-144", 1280, 800, 144},
+  };
+  return all;
+}
+
+namespace screens_detail {
+
+inline std::string controlName(HWND h) {
+  wchar_t cls[64] = {};
+  ::GetClassNameW(h, cls, 64);
+  std::string text = GetText(h);
+  if (text.size() > 40) text = text.substr(0, 40) + "…";
+  return fromW(cls) + " «" + text + "»";
+}
+
+inline bool meets(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+inline bool within(const RECT& in, const RECT& out) {
+  return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
+}
+
+inline RECT rectOf(const Area& a) { return {a.x, a.y, a.x + a.w, a.y + a.h}; }
+
+inline std::string str(const RECT& r) {
+  return "(" + itoa(r.left) + "," + itoa(r.top) + " " + itoa(r.right - r.left) + "×" + itoa(r.bottom - r.top) + ")";
+}
+
+// The DPI a child run was started for, 0 in a run of its own.
+inline int childDpi() {
+  const char* d = std::getenv("KEL_SCREEN_DPI");
+  return d ? std::atoi(d) : 0;
+}
+
+// The current test alone, in a child run of this program at another DPI; its exit code.
+inline int runChild(int atDpi) {
+  const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
+  std::wstring filter = L"--gtest_filter=" + std::wstring(W(std::string(t->test_suite_name()) + "." + t->name()));
+  wchar_t exe[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring cmd = L"\"" + std::wstring(exe) + L"\" " + filter;
+  ::SetEnvironmentVariableW(L"KEL_SCREEN_DPI", W(itoa(atDpi)));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  BOOL ok = ::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  ::SetEnvironmentVariableW(L"KEL_SCREEN_DPI", nullptr);
+  if (!ok) return -1;
+  DWORD code = 1;
+  if (::WaitForSingleObject(pi.hProcess, 300000) == WAIT_OBJECT_0) ::GetExitCodeProcess(pi.hProcess, &code);
+  else ::TerminateProcess(pi.hProcess, 1);
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  return int(code);
+}
+
+inline void makeDir(const std::string& path) { ::CreateDirectoryW(W(path), nullptr); }
+
+}  // namespace screens_detail
+using namespace screens_detail;
+
+// The visible children of the main window, top of the z-order first.
+inline std::vector<Ctl> visibleControls() {
+  std::vector<Ctl> out;
+  for (HWND h = ::GetWindow(app.hwnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
+    RECT r;
+    ::GetWindowRect(h, &r);
+    ::MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&r), 2);
+    RECT box;
+    HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
+    int kind = ::GetWindowRgn(h, rgn);
+    if (kind != ERROR) {
+      ::GetRgnBox(rgn, &box);
+      r = {r.left + box.left, r.top + box.top, r.left + box.right, r.top + box.bottom};
+    }
+    ::DeleteObject(rgn);
+    if (kind == NULLREGION || r.right <= r.left || r.bottom <= r.top) continue;
+    out.push_back({h, r, controlName(h)});
+  }
+  return out;
+}
+
+// Puts the main window on the screen: its client as a maximized window's on the screen less
+// the taskbar, or the window the program opens by itself.
+inline void placeOn(const Screen& s) {
+  if (::IsZoomed(app.hwnd) || ::IsIconic(app.hwnd)) {
+    ::ShowWindow(app.hwnd, SW_RESTORE);
+    pump(150);
+  }
+  int ww, wh;
+  if (s.w == 0) {
+    WinPlacement pl = mainPlacement(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN), dpi);
+    ww = pl.w;
+    wh = pl.h;
+  } else {
+    // maximized: the frame lies outside the screen, the caption and the client fill it
+    int caption = ::MulDiv(::GetSystemMetrics(SM_CYCAPTION), dpi, 96);
+    RECT r{0, 0, s.w, s.h - scaled(40, dpi) - caption};
+    ::AdjustWindowRectEx(&r, DWORD(::GetWindowLongW(app.hwnd, GWL_STYLE)), FALSE,
+                         DWORD(::GetWindowLongW(app.hwnd, GWL_EXSTYLE)));
+    ww = r.right - r.left;
+    wh = r.bottom - r.top;
+  }
+  // the window may be larger than the virtual display: no clamping to the screen
+  RECT want{0, 0, ww, wh};
+  for (int i = 0; i < 3; i++) {
+    ::SetWindowPos(app.hwnd, nullptr, 0, 0, ww, wh, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+    pump(80);
+    RECT r;
+    ::GetWindowRect(app.hwnd, &r);
+    if (r.right - r.left == ww && r.bottom - r.top == wh) return;
+  }
+  RECT r;
+  ::GetWindowRect(app.hwnd, &r);
+  ADD_FAILURE() << s.name << ": the window is " << str(r) << ", not " << str(want);
+}
+
+// The main window's client area as it is shown now, as a PNG.
+inline void saveShot(const std::string& path) {
+  Size2 c = ClientRect(app.hwnd);
+  Canvas out(c.w, c.h);
+  RECT wr;
+  ::GetWindowRect(app.hwnd, &wr);
+  POINT org{0, 0};
+  ::ClientToScreen(app.hwnd, &org);
+  int fx = org.x - wr.left, fy = org.y - wr.top;
+  int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = ::GetDC(nullptr);
+  // the display may be smaller than the window: the client shown a piece at a time at the
+  // display's top left corner
+  for (int ty = 0; ty < c.h; ty += sh)
+    for (int tx = 0; tx < c.w; tx += sw) {
+      ::SetWindowPos(app.hwnd, nullptr, -tx - fx, -ty - fy, 0, 0,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOSENDCHANGING);
+      ::RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      pump(60);
+      ::BitBlt(out.dc(), tx, ty, std::min(sw, c.w - tx), std::min(sh, c.h - ty), screen, 0, 0, SRCCOPY);
+    }
+  ::ReleaseDC(nullptr, screen);
+  ::SetWindowPos(app.hwnd, nullptr, wr.left, wr.top, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOSENDCHANGING);
+  pump(20);
+  EXPECT_TRUE(out.savePng(path)) << path;
+}
+
+// Every view on every screen; the screens of the other DPIs in child runs.
+inline void checkScreens(const std::vector<View>& views) {
+  if (!app.hwnd || !::IsWindow(app.hwnd)) {
+    ADD_FAILURE() << "the main window is not there";
+    return;
+  }
+  int child = childDpi();
+  std::vector<int> others;
+  std::string dir = KEL_BUILD_DIR "/screens";
+  makeDir(dir);
+  for (const Screen& s : screens()) {
+    if (s.dpi != dpi) {
+      if (!child && std::find(others.begin(), others.end(), s.dpi) == others.end()) others.push_back(s.dpi);
+      continue;
+    }
+    placeOn(s);
+    Size2 c = ClientRect(app.hwnd);
+    RECT client{0, 0, c.w, c.h};
+    for (const View& v : views) {
+      v.show();
+      pump(80);
+      std::string where = std::string(s.name) + ", " + v.name + ": ";
+      std::vector<Ctl> cs = visibleControls();
+      for (size_t i = 0; i < cs.size(); i++) {
+        EXPECT_TRUE(within(cs[i].r, client))
+            << where << cs[i].name << " " << str(cs[i].r) << " lies outside the client area " << str(client);
+        for (size_t j = i + 1; j < cs.size(); j++)
+          EXPECT_FALSE(meets(cs[i].r, cs[j].r))
+              << where << cs[i].name << " " << str(cs[i].r) << " overlaps " << cs[j].name << " " << str(cs[j].r);
+      }
+      if (Page* p = app.current())
+        for (const PaintedBox& b : p->Painted()) {
+          RECT r = rectOf(b.box);
+          EXPECT_TRUE(within(r, rectOf(b.card)))
+              << where << "the painted " << b.name << " " << str(r) << " lies outside its card " << str(rectOf(b.card));
+          EXPECT_TRUE(within(r, client)) << where << "the painted " << b.name << " " << str(r) << " lies outside the client area";
+          for (const Ctl& k : cs)
+            EXPECT_FALSE(meets(r, k.r)) << where << "the painted " << b.name << " " << str(r) << " lies under " << k.name
+                                        << " " << str(k.r);
+        }
+      saveShot(dir + "/" + s.name + "-" + v.name + ".png");
+    }
+  }
+  for (int d : others) EXPECT_EQ(runChild(d), 0) << "the screens at " << d << " DPI (the child run's messages are above)";
+}
+
+}  // namespace kel::test
