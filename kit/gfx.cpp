@@ -132,6 +132,43 @@ std::string fitLine(std::string_view s, int w, const TextMeasure& width) {
   return out;
 }
 
+std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const TextMeasure& width) {
+  std::vector<std::string> lines;
+  if (!width || maxLines < 1) return lines;
+  size_t pos = 0;
+  while (pos < s.size()) {
+    while (pos < s.size() && s[pos] == ' ') pos++;
+    if (pos >= s.size()) break;
+    const std::string_view rest = s.substr(pos);
+    if (int(lines.size()) == maxLines - 1) {
+      lines.push_back(fitLine(rest, w, width));
+      break;
+    }
+    // the longest run of whole words that fits
+    size_t end = 0;
+    for (size_t i = 0; i <= rest.size(); i++) {
+      if (i < rest.size() && rest[i] != ' ') continue;
+      if (width(rest.substr(0, i)) > w) break;
+      end = i;
+      if (i == rest.size()) break;
+    }
+    if (end == 0) {
+      // one word alone is too long: its letters that fit, at least one
+      const size_t wordEnd = std::min(rest.find(' '), rest.size());
+      end = letterLen(rest, 0);
+      for (size_t i = end; i < wordEnd;) {
+        size_t next = i + letterLen(rest, i);
+        if (width(rest.substr(0, next)) > w) break;
+        end = i = next;
+      }
+    }
+    pos += end;
+    while (end > 0 && rest[end - 1] == ' ') end--;
+    lines.emplace_back(rest.substr(0, end));
+  }
+  return lines;
+}
+
 RoundShape roundShape(int x, int y, int w, int h, int r) {
   RoundShape s;
   s.x = x;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kel {
 
@@ -84,6 +85,10 @@ inline constexpr std::string_view kEllipsis = "…";
 // parts when one fits. Separators left at the cut (a blank, ":", ",", "·", a dash) go. When not
 // even the first word fits, that word is cut by letters; "" when not even "…" fits.
 std::string fitLine(std::string_view s, int w, const TextMeasure& width);
+
+// s word-wrapped into lines at most w wide (a word wider than a line alone is cut by letters),
+// at most maxLines of them: the last one shown ends with "…" (fitLine) when more would follow.
+std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const TextMeasure& width);
 
 // ---- geometry ----------------------------------------------------------------------------
 

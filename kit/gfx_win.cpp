@@ -221,6 +221,18 @@ int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint3
   return h;
 }
 
+int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFONT font, uint32_t c, bool* cut) {
+  if (cut) *cut = false;
+  if (s.empty() || w < 1) return 0;
+  const int lineH = std::max(fontHeight(font), 1), most = std::max(maxH, 0) / lineH;
+  auto width = [&](std::string_view v) { return textWidth(hdc, font, v); };
+  std::vector<std::string> lines = fitLines(s, w, most, width);
+  for (size_t i = 0; i < lines.size(); i++)
+    text(hdc, lines[i], x, y + int(i) * lineH, w, lineH, font, c, DT_SINGLELINE | DT_TOP);
+  if (cut) *cut = int(fitLines(s, w, most + 1, width).size()) > most;
+  return int(lines.size()) * lineH;
+}
+
 namespace {
 SIZE measure(HDC hdc, HFONT font, std::string_view s) {
   SIZE sz{0, 0};

@@ -78,6 +78,10 @@ bool textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, 
 bool textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
 // Word-wrapped text w wide; returns its height (0 and nothing drawn when s is empty or w < 1).
 int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint32_t c);
+// Word-wrapped text in w × maxH: the lines that fit, the last one shown ending with "…" when
+// more would follow (fitLines). Returns the height drawn; *cut tells whether text was left out.
+int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFONT font, uint32_t c,
+                bool* cut = nullptr);
 // The width of s in font; hdc 0 measures on the screen.
 int textWidth(HDC hdc, HFONT font, std::string_view s);
 // The height of "Ag" in font.

@@ -100,6 +100,19 @@ std::string LoadPage::headTitle() const {
   return c ? "Нагрузка класса " + c->Name : "Выберите класс слева";
 }
 
+std::vector<PaintedBox> LoadPage::Painted() const {
+  std::vector<PaintedBox> out;
+  const Area mid{mx, cy, mw, ch};
+  const int titleW = textWidth(nullptr, fontBold, headTitle());
+  out.push_back({"title", {head.title.x, head.title.y, std::min(titleW, head.title.w), head.title.h}, mid});
+  if (mode != loadModeClasses) return out;
+  if (ClassP c = proj().Class(classID)) {
+    const int pw = textWidth(nullptr, fontSmallBold, classPill(proj(), *c).text) + S(16);
+    out.push_back({"hours pill", {head.pillX, cy + S(14), pw, S(20)}, mid});
+  }
+  return out;
+}
+
 void LoadPage::placeHead() {
   const bool classes = mode == loadModeClasses;
   int pillW = 0;
@@ -420,7 +433,6 @@ void LoadPage::Paint(HDC hdc) {
   cardTitle(hdc, cx, cy + S(4), cw, iconPeople, "Классы");
   card(hdc, mx, cy, mw, ch);
   paintTitle(iconList);
-  tips.end();
   if (c) {
     ClassPill pl = classPill(proj(), *c);
     pill(hdc, head.pillX, cy + S(14), pl.text, pl.danger ? colDangerBg : colAccentSoft,
@@ -440,6 +452,7 @@ void LoadPage::Paint(HDC hdc) {
   textL(hdc, "Скопировать всю нагрузку из другого класса", fx, copyY + S(10), fw, S(20), fontBold, colInk);
   textL(hdc, "Например, 5Б как у 5А — потом поменяйте учителей.", fx, copyY + S(76), fw, S(20), fontSmall,
         colMuted);
+  tips.end();
 }
 
 void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
@@ -459,7 +472,9 @@ void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
   if (!s.groups.empty()) {
     int gy = y3 + S(22);
     if (gy + S(36) < copyY - S(10))
-      text(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, DT_WORDBREAK | DT_END_ELLIPSIS);
+      bool cut = false;
+      textWrapFit(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, &cut);
+      if (cut) tips.put(app.hwnd, 1, {px, gy, pw, S(36)}, s.groups);
   }
 }
 

@@ -41,6 +41,7 @@ struct LoadPage : base {
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
+  std::vector<PaintedBox> Painted() const override;
 
   void applyVis();
   void reloadClasses();

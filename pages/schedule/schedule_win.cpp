@@ -60,6 +60,7 @@ void SchedulePage::Create(HWND parent) {
 
 void SchedulePage::Show(bool on) {
   base::Show(on);
+  if (!on) tips.clear();
   if (on) {
     bStop->Show(app.solving);
     bSolve->Show(!app.solving);
@@ -90,6 +91,7 @@ void SchedulePage::Layout(int px, int py, int pw, int ph) {
 }
 
 void SchedulePage::Paint(HDC hdc) {
+  tips.begin();
   for (const Area& a : {L.toolbar, L.gridCard, L.side}) box(hdc, a.x, a.y, a.w, a.h, S(8), colLine, colCardBg);
   SolverStats st;
   bool have = app.sv != nullptr;
@@ -108,6 +110,15 @@ void SchedulePage::Paint(HDC hdc) {
   int pw = textWidth(hdc, fontSmallBold, pl.text) + S(16);
   pill(hdc, L.side.x + L.side.w - S(14) - pw, L.listY + S(7), pl.text, pl.bg, pl.fg);
   paintInfo(hdc);
+  tips.end();
+}
+
+std::vector<PaintedBox> SchedulePage::Painted() const {
+  PillLook pl = unplacedPill(lvU->Count());
+  const int pw = textWidth(nullptr, fontSmallBold, pl.text) + S(16);
+  const Area& sd = L.side;
+  return {{"unplaced caption", {sd.x + S(14), L.listY + S(6), textWidth(nullptr, fontBold, "Не расставлены"), S(22)}, sd},
+          {"unplaced pill", {sd.x + sd.w - S(14) - pw, L.listY + S(7), pw, S(20)}, sd}};
 }
 
 void SchedulePage::paintInfo(HDC hdc) {
@@ -128,15 +139,25 @@ void SchedulePage::paintInfo(HDC hdc) {
     }
     y += S(4);
   } else {
-    y += textWrap(hdc, kScheduleGuidance, x0, y, w0, fontSmall, colMuted) + S(8);
+    // texts that would run past the card end with "…" on their last line that fits
+    const int bottom = sd.y + sd.h - S(8);
+    auto wrapped = [&](int slot, const std::string& s, uint32_t color) {
+      bool cut = false;
+      int th = textWrapFit(hdc, s, x0, y, w0, bottom - y, fontSmall, color, &cut);
+      if (cut) tips.put(mainWnd, slot, {x0, y, w0, std::max(th, S(16))}, s);
+      if (th > 0) y += th + S(8);
+    };
+    wrapped(0, kScheduleGuidance, colMuted);
     if (app.sv) {
       std::string avoid = avoidSummary(app.sv->AvoidList());
-      if (!avoid.empty()) y += textWrap(hdc, avoid, x0, y, w0, fontSmall, colWarning) + S(8);
+      if (!avoid.empty()) wrapped(1, avoid, colWarning);
     }
   }
-  if (!hint.empty()) {
+  if (!hint.empty() && y + S(44) <= sd.y + sd.h - S(2)) {
     fillRoundA(hdc, x0, y, w0, S(44), S(6), argb(colPageBg));
-    text(hdc, hint, x0 + S(8), y + S(4), w0 - S(16), S(36), fontSmall, colInk, DT_WORDBREAK | DT_END_ELLIPSIS);
+    bool cut = false;
+    textWrapFit(hdc, hint, x0 + S(8), y + S(4), w0 - S(16), S(36), fontSmall, colInk, &cut);
+    if (cut) tips.put(mainWnd, 2, {x0, y, w0, S(44)}, hint);
   }
   const int l = sd.y + sd.h - S(28);
   if (y + S(48) < l) {

@@ -119,8 +119,9 @@ void SubstPage::Paint(HDC hdc) {
 
 void SubstPage::fitTitle(HDC hdc) {
   PillLook pl = substPill(*proj, entries);
-  const int pw = pl.text.empty() ? 0 : textWidth(hdc, fontSmallBold, pl.text) + S(16);
-  TitleRow r = titleRow(L, textWidth(hdc, fontBold, rightTitle(dateStr, day)), pw, bPrint->BareWidth());
+  pillW = pl.text.empty() ? 0 : textWidth(hdc, fontSmallBold, pl.text) + S(16);
+  titleW = textWidth(hdc, fontBold, rightTitle(dateStr, day));
+  TitleRow r = titleRow(L, titleW, pillW, bPrint->BareWidth());
   if (r.print != T.print || r.printBare != bPrint->Bare) {
     bPrint->SetBare(r.printBare);
     moveBtn(bPrint, r.print);
@@ -174,6 +175,18 @@ void SubstPage::paintCal(HDC hdc) {
   const std::string summary = calSummary(*proj, m);
   const Area sb{g.x0, g.gy + 6 * g.chh + S(4), g.iw, S(22)};
   if (textL(hdc, summary, sb.x, sb.y, sb.w, sb.h, fontSmall, colMuted)) tips.put(app.hwnd, 1, sb, summary);
+}
+
+std::vector<PaintedBox> SubstPage::Painted() const {
+  std::vector<PaintedBox> out;
+  if (!proj || L.rw <= 0) return out;
+  const Area right{L.rx, L.cy, L.rw, L.ch};
+  out.push_back({"title", {T.title.x, T.title.y, std::min(titleW, T.title.w), T.title.h}, right});
+  if (pillW > 0) out.push_back({"pill", {T.pillX, L.cy + S(14), pillW, S(20)}, right});
+  const CalGeom g = cal();
+  if (g.shown)
+    out.push_back({"calendar summary", {g.x0, g.gy + 6 * g.chh + S(4), g.iw, S(22)}, {L.lx, L.cy, L.lw, L.ch}});
+  return out;
 }
 
 int SubstPage::selEntry() const { return idAt(lvS->ids, lvS->Sel(), -1); }

@@ -16,6 +16,7 @@ struct SubstPage : base, SubstCore {
   ListViewP lvT, lvS, lvC;
   SubstLayout L;
   TitleRow T;                // the right card's title row, as painted last
+  int titleW = 0, pillW = 0;  // the widths of the title's text and of its pill (0: none)
   TextTips tips;             // the whole texts of the title and the calendar's summary when cut
   bool settingText = false;  // the page itself writes the date field
 
@@ -28,6 +29,7 @@ struct SubstPage : base, SubstCore {
   void Refresh() override;
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
+  std::vector<PaintedBox> Painted() const override;
 
   // The selected row of the lessons list as an index of entries, -1 when none.
   int selEntry() const;

@@ -45,5 +45,29 @@ TEST(FitLine, CutsAfterWholeWordsAndWholeParts) {
   }
 }
 
+TEST(FitLines, WrapsWholeWordsAndEndsTheLastLineShownWithAnEllipsis) {
+  struct Case {
+    const char* text;
+    int w, maxLines;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"Перетащите урок мышью или щёлкните его", 140, 9, {"Перетащите", "урок мышью или", "щёлкните его"}},
+      {"Перетащите урок мышью или щёлкните его", 150, 9, {"Перетащите урок", "мышью или", "щёлкните его"}},
+      {"Перетащите урок мышью или щёлкните его", 140, 2, {"Перетащите", "урок мышью…"}},
+      {"Перетащите урок мышью или щёлкните его", 140, 1, {"Перетащите…"}},
+      {"Перетащите урок мышью или щёлкните его", 400, 1, {"Перетащите урок мышью или щёлкните его"}},
+      // a word longer than a line keeps its letters on lines of their own
+      {"Ко Физкультура", 50, 9, {"Ко", "Физку", "льтур", "а"}},
+      {"", 100, 3, {}},
+      {"  два  ", 100, 3, {"два"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got = fitLines(c.text, c.w, c.maxLines, letters10);
+    EXPECT_EQ(got, c.want) << c.text << " in " << c.w << " × " << c.maxLines;
+    for (const std::string& line : got) EXPECT_LE(letters10(line), c.w) << line;
+  }
+}
+
 }  // namespace
 }  // namespace kel
