@@ -233,6 +233,18 @@ int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFON
   return int(lines.size()) * lineH;
 }
 
+int wrapHeight(HFONT font, std::string_view s, int w) {
+  if (s.empty() || w < 1) return 0;
+  HDC dc = ::GetDC(nullptr);
+  if (!dc) return 0;
+  HGDIOBJ oldFont = ::SelectObject(dc, font);
+  RECT r{0, 0, w, 0};
+  ::DrawTextW(dc, W(s), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  ::SelectObject(dc, oldFont);
+  ::ReleaseDC(nullptr, dc);
+  return r.bottom - r.top;
+}
+
 namespace {
 SIZE measure(HDC hdc, HFONT font, std::string_view s) {
   SIZE sz{0, 0};

@@ -82,6 +82,8 @@ int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint3
 // more would follow (fitLines). Returns the height drawn; *cut tells whether text was left out.
 int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFONT font, uint32_t c,
                 bool* cut = nullptr);
+// The height of s wrapped at word breaks in a column w wide.
+int wrapHeight(HFONT font, std::string_view s, int w);
 // The width of s in font; hdc 0 measures on the screen.
 int textWidth(HDC hdc, HFONT font, std::string_view s);
 // The height of "Ag" in font.

@@ -66,22 +66,38 @@ void CrudGeom::layout(int x, int y, int w, int h, const CrudShape& s) {
 
   list = {lx + S(8), ly + S(46), lw - S(16), lh - S(46) - (s.summary ? S(34) : S(8))};
 
-  int b = s.form ? s.form(fx + S(14), fy + S(44), fw - S(28)) : fy + S(44);
-  hintY = b - S(4);
-  if (s.hint) b += S(34);
-  if (s.grid) {
-    availY = b;
-    int gh = gridHeight(s.days);
-    grid = {fx + S(14), b + S(36), fw - S(28), gh};
-    b += gh + S(36) + S(10);
-  } else {
-    availY = 0;
-    grid = {};
-  }
-  extraY = b;
   int rowTop = fy + fh - S(12) - S(30);
+  body = {fx, fy + S(40), fw, std::max(rowTop - S(8) - (fy + S(40)), 0)};
+  // the form's column from top; the bottom of its last part
+  auto place = [&](int top) {
+    int b = s.form ? s.form(fx + S(14), top, fw - S(28)) : top;
+    hintY = b - S(4);
+    if (s.hint) b += S(34);
+    if (s.grid) {
+      availY = b;
+      availH = std::max(S(34), s.captionH);
+      int gh = gridHeight(s.days);
+      grid = {fx + S(14), b + availH + S(2), fw - S(28), gh};
+      b += gh + availH + S(2) + S(10);
+    } else {
+      availY = availH = 0;
+      grid = {};
+    }
+    extraY = b;
+    return s.extraH > 0 ? b + s.extraH + S(4) : (s.grid ? b - S(10) : b);
+  };
+  int bottom = place(fy + S(44));
   extraBot = rowTop - S(12);
   extraOK = extraBot >= extraY + s.extraH;
+  content = body.h;
+  offset = 0;
+  if (s.scroll && bottom > body.y + body.h) {
+    content = bottom - body.y;
+    offset = std::clamp(s.offset, 0, content - body.h);
+    place(fy + S(44) - offset);
+    extraBot = extraY + s.extraH;
+    extraOK = s.extraH > 0;
+  }
 
   mainBtn = {fx + S(14), rowTop, s.mainW + S(20), S(30)};
   delBtn = {fx + S(14) + (fw - S(28)) - s.delW, rowTop, s.delW, S(30)};

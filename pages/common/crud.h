@@ -34,6 +34,12 @@ struct CrudShape {
   bool grid = false;
   int days = 5;    // the grid's rows
   int extraH = 0;  // the least height of the summary panel
+  // The form card scrolls when its content is taller than the card (the panel then has its
+  // least height); without it a panel without room is left out. offset: how far it is
+  // scrolled.
+  bool scroll = false;
+  int offset = 0;
+  int captionH = 0;  // the grid caption's wrapped height; the grid goes lower when it needs more
   // Places the form's fields from (x, y) in a column w wide; returns the bottom of the last.
   std::function<int(int x, int y, int w)> form;
 };
@@ -43,9 +49,13 @@ struct CrudGeom {
   int lx = 0, ly = 0, lw = 0, lh = 0;  // the list card
   int fx = 0, fy = 0, fw = 0, fh = 0;  // the form card
   int sx = 0, sy = 0, sw = 0;          // the search box
-  int availY = 0, hintY = 0, extraY = 0, extraBot = 0;
+  int availY = 0, availH = 0, hintY = 0, extraY = 0, extraBot = 0;
   bool extraOK = false;
   Area newBtn, searchEdit, list, grid, mainBtn, delBtn;
+  // The form card's part that scrolls (under its title, over its buttons), the height of what
+  // it holds and the offset within range; content == body.h when all of it fits.
+  Area body;
+  int content = 0, offset = 0;
 
   void layout(int x, int y, int w, int h, const CrudShape& s);
   // The grid's height for its days (days limited to the 6 the stored weeks hold).

@@ -32,6 +32,7 @@ void CrudPage::Create(HWND parent) {
   keep(bNew->hwnd);
   keep(bMain->hwnd);
   keep(bDel->hwnd);
+  formScroll.Create(parent);
 }
 
 // The grid's days, periods and lessons a day from the project.
@@ -59,6 +60,9 @@ void CrudPage::Layout(int px, int py, int pw, int ph) {
   s.days = avail ? avail->days() : 0;
   s.extraH = extraH;
   s.form = [this](int fx, int fy, int fw) { return form.Layout(fx, fy, fw); };
+  s.scroll = true;
+  s.offset = formScroll.offset();
+  if (avail) s.captionH = wrapHeight(fontSmall, availLabel, S(370) - S(28));
   g.layout(px, py, pw, ph, s);
   bNew->Move(g.newBtn.x, g.newBtn.y, g.newBtn.w, g.newBtn.h);
   MoveWin(search, g.searchEdit.x, g.searchEdit.y, g.searchEdit.w, g.searchEdit.h);
@@ -66,6 +70,51 @@ void CrudPage::Layout(int px, int py, int pw, int ph) {
   if (avail) MoveWin(avail->hwnd, g.grid.x, g.grid.y, g.grid.w, g.grid.h);
   bMain->Move(g.mainBtn.x, g.mainBtn.y, g.mainBtn.w, g.mainBtn.h);
   bDel->Move(g.delBtn.x, g.delBtn.y, g.delBtn.w, g.delBtn.h);
+  formScroll.g.offset = g.offset;
+  formScroll.Frame(g.body, g.content, g.fx + g.fw - S(11));
+  formScroll.Clip(bodyCtrls());
+}
+
+std::vector<HWND> CrudPage::bodyCtrls() const {
+  std::vector<HWND> out = form.Ctrls();
+  if (avail) out.push_back(avail->hwnd);
+  return out;
+}
+
+void CrudPage::relayout() {
+  Layout(x, y, w, h);
+  app.sysInvalidate();
+}
+
+bool CrudPage::Wheel(int delta, int px, int py) {
+  if (!formScroll.Wheel(delta, px, py)) return false;
+  relayout();
+  return true;
+}
+
+bool CrudPage::Scroll(HWND bar, int code) {
+  if (!formScroll.Scroll(bar, code)) return false;
+  relayout();
+  return true;
+}
+
+std::vector<PaintedBox> CrudPage::Painted() const {
+  std::vector<PaintedBox> out;
+  Area list{g.lx, g.ly, g.lw, g.lh}, formCard{g.fx, g.fy, g.fw, g.fh};
+  std::string count = itoa(lv ? lv->Count() : 0);
+  out.push_back({"count pill", {g.lx + textWidth(nullptr, fontBold, listTitle) + S(46), g.ly + S(14),
+                                textWidth(nullptr, fontSmallBold, count) + S(16), S(20)}, list});
+  if (summary) out.push_back({"summary line", {g.lx + S(14), g.ly + g.lh - S(30), g.lw - S(28), S(24)}, list});
+  // the body's parts as far as they are in view
+  const Area& v = formScroll.view();
+  auto inView = [&](const char* name, Area a) {
+    int top = std::max(a.y, v.y), bottom = std::min(a.y + a.h, v.y + v.h);
+    if (bottom > top) out.push_back({name, {a.x, top, a.w, bottom - top}, formCard});
+  };
+  if (!hint.empty()) inView("hint", {g.fx + S(14), g.hintY, g.fw - S(28), S(30)});
+  if (avail) inView("grid caption", {g.fx + S(14), g.availY, g.fw - S(28), g.availH});
+  if (extraPaint && g.extraOK) inView("summary panel", {g.fx + S(14), g.extraY, g.fw - S(28), g.extraBot - g.extraY});
+  return out;
 }
 
 void CrudPage::Paint(HDC hdc) {
@@ -81,11 +130,13 @@ void CrudPage::Paint(HDC hdc) {
   std::string title = nounNew;
   if (selID != 0 && titleOf) title = titleOf(selID);
   cardTitle(hdc, g.fx, g.fy + S(4), g.fw, selID != 0 ? iconPencil : iconPlus, title);
+  int saved = formScroll.ClipPaint(hdc);
   form.Paint(hdc);
   if (!hint.empty())
     text(hdc, hint, g.fx + S(14), g.hintY, g.fw - S(28), S(34), fontSmall, colMuted, DT_WORDBREAK);
-  if (avail) text(hdc, availLabel, g.fx + S(14), g.availY, g.fw - S(28), S(34), fontSmall, colMuted, DT_WORDBREAK);
+  if (avail) text(hdc, availLabel, g.fx + S(14), g.availY, g.fw - S(28), g.availH, fontSmall, colMuted, DT_WORDBREAK);
   if (extraPaint && g.extraOK) extraPaint(hdc, g.fx + S(14), g.extraY, g.fw - S(28), g.extraBot - g.extraY);
+  RestoreDC(hdc, saved);
 }
 
 void CrudPage::Refresh() {
@@ -97,6 +148,7 @@ void CrudPage::Refresh() {
 
 void CrudPage::Show(bool show) {
   base::Show(show);
+  formScroll.Show(show);
   if (show && selID == 0) bDel->Show(false);
 }
 
@@ -176,6 +228,11 @@ void CrudPage::onSave() {
 }
 
 bool CrudPage::Command(int id, int code, HWND ctl) {
+  // a field reached by Tab (or a click) is brought into view
+  if ((code == EN_SETFOCUS || code == CBN_SETFOCUS) && ctl) {
+    std::vector<HWND> body = bodyCtrls();
+    if (std::find(body.begin(), body.end(), ctl) != body.end() && formScroll.Reveal(ctl)) relayout();
+  }
   if (id == IDOK) {
     std::vector<HWND> fields = form.Ctrls();
     if (std::find(fields.begin(), fields.end(), ctl) == fields.end()) return false;

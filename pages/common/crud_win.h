@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/controls_win.h"
+#include "kit/scroll_win.h"
 #include "pages/common/crud.h"
 #include "pages/school/school.h"
 #include "shell/page_win.h"
@@ -47,6 +48,7 @@ struct CrudPage : base {
   int selID = 0;  // the record in the form; 0 a new one
   bool loading = false;
   CrudGeom g;
+  ScrollCard formScroll;  // the form card's fields, grid and panel when they are taller than it
 
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;
@@ -55,6 +57,9 @@ struct CrudPage : base {
   void Show(bool show) override;
   bool Command(int id, int code, HWND ctl) override;
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
+  bool Wheel(int delta, int x, int y) override;
+  bool Scroll(HWND bar, int code) override;
+  std::vector<PaintedBox> Painted() const override;
 
   void setSel(int id);
   void reload();
@@ -62,6 +67,8 @@ struct CrudPage : base {
   int pageIndex() const;
 
  private:
+  std::vector<HWND> bodyCtrls() const;
+  void relayout();
   void onSave();
   void focusFirst();
 };

@@ -124,13 +124,16 @@ void HomeGeom::layout(int px, int py, int pw, int ph, const std::array<int, 5>& 
   A = x + P;
   B = y + P;
   C = w - 2 * P;
+  int leftEnd = A + S(18) + heroW[0] + heroW[1] + heroW[2] + 2 * S(8);
+  int scheduleX = A + C - S(18) - heroW[4];
+  heroWrapped = leftEnd + S(8) > scheduleX - S(8) - heroW[3];
+  if (heroWrapped) heroH += bh + S(8);
   int by = B + heroH - S(18) - S(30);
   int bx = A + S(18);
   for (int i = 0; i < 3; i++) {
-    hero[size_t(i)] = {bx, by, heroW[size_t(i)], bh};
+    hero[size_t(i)] = {bx, heroWrapped ? by - bh - S(8) : by, heroW[size_t(i)], bh};
     bx += heroW[size_t(i)] + S(8);
   }
-  int scheduleX = A + C - S(18) - heroW[4];
   hero[4] = {scheduleX, by, heroW[4], bh};
   hero[3] = {scheduleX - S(8) - heroW[3], by, heroW[3], bh};
 
@@ -142,9 +145,13 @@ void HomeGeom::layout(int px, int py, int pw, int ph, const std::array<int, 5>& 
   A2 = A + leftW + P;
   C2 = C - leftW - P;
 
-  R = std::min(S(48), (botH - S(48)) / 6);
+  // a row needs its title and state line; below that the steps scroll
+  R = std::max(std::min(S(48), (botH - S(48)) / 6), S(40));
+  stepsView = {A, botY + S(40), leftW, std::max(botH - S(44), 0)};
+  stepsContent = std::max(S(4) + 6 * R, stepsView.h);
+  stepsOffset = std::clamp(stepsOffset, 0, stepsContent - stepsView.h);
   for (int i = 0; i < 6; i++) {
-    stepY[size_t(i)] = botY + S(44) + R * i;
+    stepY[size_t(i)] = botY + S(44) + R * i - stepsOffset;
     int sw = stepW[size_t(i)];
     steps[size_t(i)] = {A + leftW - S(12) - sw, stepY[size_t(i)] + (R - S(30)) / 2, sw, bh};
   }

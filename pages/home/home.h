@@ -85,6 +85,12 @@ struct HomeGeom {
   std::array<Area, 5> hero{};   // bDemo, bNew, bOpen, bSubst, bSchedule
   std::array<Area, 6> steps{};  // the step buttons
   Area checksBox, recentBox;    // the two lists
+  // Where the hero's two groups of buttons would meet, the right one takes a second row.
+  bool heroWrapped = false;
+  // The steps under the steps card's title; they scroll when their rows do not fit (stepsOffset,
+  // set before layout, is kept within range).
+  Area stepsView;
+  int stepsContent = 0, stepsOffset = 0;
 
   void layout(int px, int py, int pw, int ph, const std::array<int, 5>& heroW, const std::array<int, 6>& stepW,
               int dpi);

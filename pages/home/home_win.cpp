@@ -1,5 +1,7 @@
 #include "pages/home/home_win.h"
 
+#include <algorithm>
+
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
 #include "model/text.h"
@@ -28,6 +30,7 @@ void HomePage::Create(HWND parent) {
   for (ButtonP& b : bSteps) b = NewButton(parent, "Перейти", iconChevronRight, kindGhost);
   bSubst = NewButton(parent, "Замены на сегодня", iconSwap, kindSecondary);
   bSchedule = NewButton(parent, "Расписание", iconTable, kindPrimary);
+  stepsScroll.Create(parent);
   lvR = NewListView(parent, {{"Файл", 7}, {"Изменён", 4}}, false);
   lvR->Color = [this](int row, int) -> uint32_t {
     return row >= 0 && size_t(row) < recent.size() && equalFold(recent[size_t(row)], app.path) ? colAccentDark : 0;
@@ -46,11 +49,55 @@ void HomePage::Layout(int px, int py, int pw, int ph) {
   std::array<int, 6> sw{};
   for (size_t i = 0; i < hb.size(); i++) hw[i] = hb[i]->Width();
   for (size_t i = 0; i < bSteps.size(); i++) sw[i] = bSteps[i]->Width();
+  stepsOffset = stepsScroll.offset();
   layout(px, py, pw, ph, hw, sw, dpi);
   for (size_t i = 0; i < hb.size(); i++) hb[i]->Move(hero[i].x, hero[i].y, hero[i].w, hero[i].h);
   for (size_t i = 0; i < bSteps.size(); i++) bSteps[i]->Move(steps[i].x, steps[i].y, steps[i].w, steps[i].h);
   lv->Move(checksBox.x, checksBox.y, checksBox.w, checksBox.h);
   lvR->Move(recentBox.x, recentBox.y, recentBox.w, recentBox.h);
+  stepsScroll.g.offset = stepsOffset;
+  stepsScroll.Frame(stepsView, stepsContent, A + leftW - S(11));
+  std::vector<HWND> stepBtns;
+  for (const ButtonP& b : bSteps) stepBtns.push_back(b->hwnd);
+  stepsScroll.Clip(stepBtns);
+}
+
+bool HomePage::Wheel(int delta, int px, int py) {
+  if (!stepsScroll.Wheel(delta, px, py)) return false;
+  Layout(x, y, w, h);
+  app.sysInvalidate();
+  return true;
+}
+
+bool HomePage::Scroll(HWND bar, int code) {
+  if (!stepsScroll.Scroll(bar, code)) return false;
+  Layout(x, y, w, h);
+  app.sysInvalidate();
+  return true;
+}
+
+Area HomePage::stepText(int i) const {
+  int left = A + S(54);
+  int right = std::min(A + leftW - S(116), steps[size_t(i)].x - S(8));
+  return {left, stepY[size_t(i)] + R / 2 - S(18), std::max(right - left, 0), S(36)};
+}
+
+std::vector<PaintedBox> HomePage::Painted() const {
+  std::vector<PaintedBox> out;
+  Area card{A, botY, leftW, botH};
+  const Area& v = stepsScroll.view();
+  for (int i = 0; i < 6; i++) {
+    Area t = stepText(i);
+    int top = std::max(t.y, v.y), bottom = std::min(t.y + t.h, v.y + v.h);
+    if (bottom > top) out.push_back({"step " + itoa(i + 1) + " text", {t.x, top, t.w, bottom - top}, card});
+  }
+  std::string pl = errorPill(issues);
+  if (!pl.empty())
+    out.push_back({"error pill",
+                   {A2 + S(48) + textWidth(nullptr, fontBold, "Проверка данных"), botY + S(14),
+                    textWidth(nullptr, fontSmallBold, pl) + S(16), S(20)},
+                   {A2, botY, C2, botH}});
+  return out;
 }
 
 void HomePage::Refresh() {
@@ -69,6 +116,7 @@ void HomePage::Refresh() {
 
 void HomePage::Show(bool on) {
   base::Show(on);
+  stepsScroll.Show(on);
   if (on && recent.empty()) lvR->Show(false);
 }
 
@@ -105,6 +153,7 @@ void HomePage::Paint(HDC hdc) {
 void HomePage::paintSteps(HDC hdc, const std::array<HomeStep, 6>& st) {
   box(hdc, A, botY, leftW, botH, S(8), colLine, colCardBg);
   cardTitle(hdc, A, botY + S(4), leftW, iconCheck, "Шаги — по порядку");
+  int saved = stepsScroll.ClipPaint(hdc);
   for (int i = 0; i < 6; i++) {
     int top = stepY[size_t(i)];
     if (i > 0) fillRect(hdc, A + S(14), top, leftW - S(28), 1, colLine);
@@ -116,9 +165,11 @@ void HomePage::paintSteps(HDC hdc, const std::array<HomeStep, 6>& st) {
       fillCircle(hdc, cx, cyy, d, colAccentSoft);
       textC(hdc, itoa(i + 1), cx, cyy, d, d, fontBold, colAccentDark);
     }
-    textL(hdc, st[size_t(i)].title, A + S(54), top + R / 2 - S(18), leftW - S(170), S(18), fontBold, colInk);
-    textL(hdc, st[size_t(i)].sub, A + S(54), top + R / 2, leftW - S(170), S(18), fontSmall, colMuted);
+    Area t = stepText(i);
+    textL(hdc, st[size_t(i)].title, t.x, t.y, t.w, S(18), fontBold, colInk);
+    textL(hdc, st[size_t(i)].sub, t.x, t.y + S(18), t.w, S(18), fontSmall, colMuted);
   }
+  RestoreDC(hdc, saved);
 }
 
 void HomePage::paintRight(HDC hdc) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/controls_win.h"
+#include "kit/scroll_win.h"
 #include "pages/home/home.h"
 #include "shell/page_win.h"
 
@@ -16,6 +17,7 @@ struct HomePage : base, HomeGeom {
   ListViewP lv, lvR;
   std::vector<std::string> recent;  // the paths of lvR's rows
   std::vector<Issue> issues;
+  ScrollCard stepsScroll;
 
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;
@@ -25,9 +27,14 @@ struct HomePage : base, HomeGeom {
   void Paint(HDC hdc) override;
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
   bool Command(int id, int code, HWND ctl) override;
+  bool Wheel(int delta, int x, int y) override;
+  bool Scroll(HWND bar, int code) override;
+  std::vector<PaintedBox> Painted() const override;
 
   void paintSteps(HDC hdc, const std::array<HomeStep, 6>& steps);
   void paintRight(HDC hdc);
+  // The step texts' column, clear of the step's button.
+  Area stepText(int i) const;
 };
 
 // The modification time of a file in local time, nothing when its status cannot be read.

@@ -227,7 +227,7 @@ void SettingsGeom::days(int endY, int dpi) {
   for (int i = 0; i < 6; i++) dayX[size_t(i)] = ax + S(14) + i * (dayW + S(6));
 }
 
-void SettingsGeom::bells(int endY, int nPeriods, int dpi) {
+void SettingsGeom::bells(int endY, int nPeriods, int dpi, int scrolled) {
   auto S = [dpi](int n) { return scaled(n, dpi); };
   fillY = endY;
   periods = nPeriods;
@@ -235,13 +235,22 @@ void SettingsGeom::bells(int endY, int nPeriods, int dpi) {
   int slots = periods < kBellCount ? periods + 1 : kBellCount;
   int rows = std::max((slots + 1) / 2, 1);
   int top = endY + S(30) + S(16);
-  int pitch = std::min((cy + ch - top - S(40)) / rows, S(34));
+  int pitch = std::max(std::min((cy + ch - (top + scrolled) - S(40)) / rows, S(34)), S(30));
   for (int i = 0; i < kBellCount; i++) {
     bellX[size_t(i)] = bx + S(14) + (i / rows) * (bellW + S(10));
     bellY[size_t(i)] = top + (i % rows) * pitch;
   }
   remY = top + rows * pitch + S(4);
 }
+
+Area SettingsGeom::body(int cardX, int cardW, int dpi) const {
+  return {cardX, cy + scaled(40, dpi), cardW, std::max(ch - scaled(44, dpi), 0)};
+}
+
+// the day lists and the hint under them
+int SettingsGeom::schoolEnd(int dpi) const { return dayY + scaled(40 + 30 + 12 + 40, dpi); }
+
+int SettingsGeom::bellsEnd(int dpi) const { return remY + scaled(periods > 4 ? 24 : 0, dpi); }
 
 Area SettingsGeom::bellEdit(int i, int fontH, int dpi) const {
   int eh = fontH + scaled(2, dpi);

@@ -108,8 +108,14 @@ struct SettingsGeom {
   int formY(int dpi) const { return cy + scaled(44, dpi); }
   // The day lists below the school form, which ends at endY.
   void days(int endY, int dpi);
-  // The bell slots below the bell form, which ends at endY.
-  void bells(int endY, int periods, int dpi);
+  // The bell slots below the bell form, which ends at endY; scrolled: how far the bell card is
+  // scrolled (the rows' spacing follows the card's room, never closer than a slot and a gap).
+  void bells(int endY, int periods, int dpi, int scrolled = 0);
+  // The school card's and the bell card's parts under their titles, which scroll when their
+  // content is taller, and the bottoms of that content as laid out.
+  Area body(int cardX, int cardW, int dpi) const;
+  int schoolEnd(int dpi) const;
+  int bellsEnd(int dpi) const;
   // Where bell edit i goes for a font fontH high.
   Area bellEdit(int i, int fontH, int dpi) const;
   // Swatch j of themeOrder: its circle's left, top and the cell width.

@@ -1,5 +1,7 @@
 #include "pages/settings/settings_win.h"
 
+#include <algorithm>
+
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
 #include "kit/newyear_win.h"
@@ -52,6 +54,8 @@ void SettingsPage::Create(HWND parent) {
   keepAll(bf.Ctrls());
   keep(bFill->hwnd);
   for (HWND e : bellEdits) keep(e);
+  schoolScroll.Create(parent);
+  bellScroll.Create(parent);
 }
 
 void SettingsPage::Layout(int px, int py, int pw, int ph) {
@@ -59,24 +63,86 @@ void SettingsPage::Layout(int px, int py, int pw, int ph) {
   const Project& p = *app.proj;
   const bool on = isCurrent();
   columns(px, py, pw, ph, dpi);
-  days(form.Layout(formX(dpi), formY(dpi), formW(dpi)), dpi);
-  for (int i = 0; i < 6; i++) {
-    dayCombo[size_t(i)]->Move(dayX[size_t(i)], dayY + S(40), dayW);
-    dayCombo[size_t(i)]->Show(on && i < p.Days);
-  }
-  int t = bf.Layout(bellFormX(dpi), formY(dpi), bellFormW(dpi));
-  bFill->Place(bellFormX(dpi), t);
-  bells(t, p.Periods, dpi);
   const int fh = fontHeight(fontUI);
-  for (int i = 0; i < kBellCount; i++) {
-    Area r = bellEdit(i, fh, dpi);
-    MoveWin(bellEdits[size_t(i)], r.x, r.y, r.w, r.h);
-    ShowWin(bellEdits[size_t(i)], on && i < p.Periods);
+  // laid out scrolled by the cards' offsets, once more when a taller page took some range away
+  for (int pass = 0; pass < 2; pass++) {
+    int oa = schoolScroll.offset(), ob = bellScroll.offset();
+    days(form.Layout(formX(dpi), formY(dpi) - oa, formW(dpi)), dpi);
+    for (int i = 0; i < 6; i++) {
+      dayCombo[size_t(i)]->Move(dayX[size_t(i)], dayY + S(40), dayW);
+      dayCombo[size_t(i)]->Show(on && i < p.Days);
+    }
+    int t = bf.Layout(bellFormX(dpi), formY(dpi) - ob, bellFormW(dpi));
+    bFill->Place(bellFormX(dpi), t);
+    bells(t, p.Periods, dpi, ob);
+    for (int i = 0; i < kBellCount; i++) {
+      Area r = bellEdit(i, fh, dpi);
+      MoveWin(bellEdits[size_t(i)], r.x, r.y, r.w, r.h);
+      ShowWin(bellEdits[size_t(i)], on && i < p.Periods);
+    }
+    Area va = body(ax, aw, dpi), vb = body(bx, bw, dpi);
+    schoolScroll.Frame(va, schoolEnd(dpi) + oa + S(4) - va.y, ax + aw - S(11));
+    bellScroll.Frame(vb, bellsEnd(dpi) + ob + S(4) - vb.y, bx + bw - S(11));
+    if (schoolScroll.offset() == oa && bellScroll.offset() == ob) break;
   }
+  schoolScroll.Clip(schoolCtrls());
+  bellScroll.Clip(bellCtrls());
+}
+
+std::vector<HWND> SettingsPage::schoolCtrls() const {
+  std::vector<HWND> out = form.Ctrls();
+  for (const ComboP& c : dayCombo) out.push_back(c->hwnd);
+  return out;
+}
+
+std::vector<HWND> SettingsPage::bellCtrls() const {
+  std::vector<HWND> out = bf.Ctrls();
+  out.push_back(bFill->hwnd);
+  for (HWND e : bellEdits) out.push_back(e);
+  return out;
+}
+
+void SettingsPage::relayout() {
+  Layout(x, y, w, h);
+  app.sysInvalidate();
+}
+
+bool SettingsPage::Wheel(int delta, int px, int py) {
+  if (!schoolScroll.Wheel(delta, px, py) && !bellScroll.Wheel(delta, px, py)) return false;
+  relayout();
+  return true;
+}
+
+bool SettingsPage::Scroll(HWND bar, int code) {
+  if (!schoolScroll.Scroll(bar, code) && !bellScroll.Scroll(bar, code)) return false;
+  relayout();
+  return true;
+}
+
+std::vector<PaintedBox> SettingsPage::Painted() const {
+  std::vector<PaintedBox> out;
+  const Project& p = *app.proj;
+  auto add = [&](const std::string& name, Area a, const Area& view, const Area& card) {
+    int top = std::max(a.y, view.y), bottom = std::min(a.y + a.h, view.y + view.h);
+    if (bottom > top) out.push_back({name, {a.x, top, a.w, bottom - top}, card});
+  };
+  Area ca{ax, cy, aw, ch}, cb{bx, cy, bw, ch};
+  const Area &va = schoolScroll.view(), &vb = bellScroll.view();
+  add("day lists caption", {ax + S(14), dayY, aw - S(28), S(18)}, va, ca);
+  for (int i = 0; i < std::min(p.Days, 6); i++)
+    add(std::string("day ") + dayShort[i], {dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18)}, va, ca);
+  for (int i = 0; i < std::min(p.Periods, kBellCount); i++)
+    add("bell number " + itoa(i + 1), {bellX[size_t(i)], bellY[size_t(i)], S(40), S(28)}, vb, cb);
+  if (p.Periods >= 0 && p.Periods < kBellCount)
+    add("add slot", {bellX[size_t(p.Periods)], bellY[size_t(p.Periods)], bellW, S(28)}, vb, cb);
+  if (p.Periods > 4) add("remove link", {bx + S(14), remY, bw - S(28), S(24)}, vb, cb);
+  return out;
 }
 
 void SettingsPage::Show(bool on) {
   base::Show(on);
+  schoolScroll.Show(on);
+  bellScroll.Show(on);
   if (!on) return;
   const Project& p = *app.proj;
   for (int i = 0; i < kBellCount; i++) ShowWin(bellEdits[size_t(i)], i < p.Periods);
@@ -182,6 +248,7 @@ void SettingsPage::fillBellsClick() {
 
 bool SettingsPage::Click(int px, int py) {
   Hit h = hit(px, py, textWidth(nullptr, fontSmall, removeCaption(app.proj->Periods)), dpi);
+  if ((h.kind == hitAdd || h.kind == hitRemove) && !bellScroll.view().contains(px, py)) return false;
   switch (h.kind) {
     case hitAdd: addLessonClick(); return true;
     case hitRemove: removeLessonClick(); return true;
@@ -201,6 +268,14 @@ bool SettingsPage::Hand(int px, int py) {
 
 bool SettingsPage::Command(int id, int code, HWND ctl) {
   if (loading) return false;
+  // a field reached by Tab (or a click) is brought into view
+  if ((code == EN_SETFOCUS || code == CBN_SETFOCUS) && ctl) {
+    std::vector<HWND> a = schoolCtrls(), b = bellCtrls();
+    bool moved = false;
+    if (std::find(a.begin(), a.end(), ctl) != a.end()) moved = schoolScroll.Reveal(ctl);
+    if (std::find(b.begin(), b.end(), ctl) != b.end()) moved = bellScroll.Reveal(ctl);
+    if (moved) relayout();
+  }
   if (bFill && id == bFill->ID) {
     fillBellsClick();
     return true;
@@ -235,6 +310,7 @@ void SettingsPage::Paint(HDC hdc) {
   // school
   card(hdc, ax, cy, aw, ch);
   cardTitle(hdc, ax, cy + S(4), aw, iconHome, "Школа и режим");
+  int saved = schoolScroll.ClipPaint(hdc);
   form.Paint(hdc);
   textL(hdc, "Уроков по дням недели (например, в субботу меньше)", ax + S(14), dayY, aw - S(28), S(18), fontSmall,
         colMuted);
@@ -242,10 +318,12 @@ void SettingsPage::Paint(HDC hdc) {
     textL(hdc, dayShort[i], dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18), fontSmallBold, colInk);
   text(hdc, "Чем дольше составление, тем меньше окон. Обычно хватает 20–40 секунд.", ax + S(14),
        dayY + S(40) + S(30) + S(12), aw - S(28), S(40), fontSmall, colMuted, DT_WORDBREAK);
+  RestoreDC(hdc, saved);
 
   // bells
   card(hdc, bx, cy, bw, ch);
   cardTitle(hdc, bx, cy + S(4), bw, iconClock, "Звонки");
+  saved = bellScroll.ClipPaint(hdc);
   bf.Paint(hdc);
   for (int i = 0; i < std::min(p.Periods, kBellCount); i++) {
     int sx = bellX[size_t(i)], sy = bellY[size_t(i)];
@@ -267,6 +345,7 @@ void SettingsPage::Paint(HDC hdc) {
     drawIcon(hdc, iconTrash, bx + S(14), remY + (S(24) - S(14)) / 2, S(14), colMuted);
     textL(hdc, removeCaption(p.Periods), bx + S(34), remY, bw - S(48), S(24), fontSmall, colMuted);
   }
+  RestoreDC(hdc, saved);
 
   // appearance
   card(hdc, tx, cy, tw, ch);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kit/controls_win.h"
+#include "kit/scroll_win.h"
 #include "pages/settings/settings.h"
 #include "shell/page_win.h"
 
@@ -18,6 +19,7 @@ struct SettingsPage : base, SettingsGeom {
   ButtonP bFill;
   std::array<HWND, kBellCount> bellEdits{};
   bool loading = false;
+  ScrollCard schoolScroll, bellScroll;  // the school card and the bell card, when taller than the page
   // What the fields held after the last Refresh or apply.
   SettingsValues shown;
 
@@ -29,6 +31,9 @@ struct SettingsPage : base, SettingsGeom {
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
   bool Command(int id, int code, HWND ctl) override;
+  bool Wheel(int delta, int x, int y) override;
+  bool Scroll(HWND bar, int code) override;
+  std::vector<PaintedBox> Painted() const override;
   // Ctrl+S and closing: a typed value that has not been applied yet is applied now.
   void Flush() override;
 
@@ -40,6 +45,9 @@ struct SettingsPage : base, SettingsGeom {
   void removeLessonClick();
   void fillBellsClick();
   bool isCurrent() const;
+  std::vector<HWND> schoolCtrls() const;
+  std::vector<HWND> bellCtrls() const;
+  void relayout();
 };
 
 }  // namespace kel

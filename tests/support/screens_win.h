@@ -216,10 +216,10 @@ inline void checkScreens(const std::vector<View>& views) {
       if (!child && std::find(others.begin(), others.end(), s.dpi) == others.end()) others.push_back(s.dpi);
       continue;
     }
-    placeOn(s);
-    Size2 c = ClientRect(app.hwnd);
-    RECT client{0, 0, c.w, c.h};
     for (const View& v : views) {
+      placeOn(s);  // again: the screenshot moves the window about
+      Size2 c = ClientRect(app.hwnd);
+      RECT client{0, 0, c.w, c.h};
       v.show();
       pump(80);
       std::string where = std::string(s.name) + ", " + v.name + ": ";

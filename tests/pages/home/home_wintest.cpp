@@ -13,6 +13,7 @@
 #include "pages/subst/core.h"
 #include "support/modal_recorder_win.h"
 #include "support/app_run_win.h"
+#include "support/screens_win.h"
 #include "support/testutil.h"
 #include "tools/synth/synth.h"
 
@@ -155,6 +156,12 @@ TEST_F(HomeWin, PaintsWithoutFailingAndRefreshesA44ClassSchoolQuickly) {
   home->Paint(c.dc());
   // the hero's gradient starts in the accent's pale tint
   EXPECT_NE(c.pixel(home->A + 4, home->B + home->heroH / 2), 0xFFFFFFu);
+}
+
+// The home page of the demo on the screens schools have (see screens_win.h).
+TEST_F(HomeWin, TheDemoFitsEveryScreen) {
+  app.setProject(DemoProject(), "");
+  test::checkScreens({{"home", [] { app.switchPage(pageHome); }}});
 }
 
 }  // namespace

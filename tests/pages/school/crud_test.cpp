@@ -111,5 +111,65 @@ TEST(CrudLayout, SearchBoxWidthAndThePanelThatNoLongerFits) {
   EXPECT_EQ(CrudGeom::gridHeight(9), CrudGeom::gridHeight(6));
 }
 
+TEST(CrudLayout, AScrollingFormCardThatFitsIsLaidOutAsBefore) {
+  Shape s;
+  CrudGeom plain, scrolling;
+  plain.layout(0, 160, 1200, 600, s);
+  s.scroll = true;
+  s.offset = 50;
+  scrolling.layout(0, 160, 1200, 600, s);
+  EXPECT_EQ(scrolling.offset, 0);
+  EXPECT_EQ(scrolling.content, scrolling.body.h);
+  EXPECT_EQ(scrolling.body, (Area{820, 210, 370, 490}));
+  EXPECT_EQ(scrolling.grid, plain.grid);
+  EXPECT_EQ(scrolling.extraY, plain.extraY);
+  EXPECT_EQ(scrolling.extraBot, plain.extraBot);
+  EXPECT_TRUE(scrolling.extraOK);
+  EXPECT_EQ(scrolling.mainBtn, plain.mainBtn);
+  // a grid caption of three lines puts the grid lower, all of its caption above it
+  s.captionH = 51;
+  s.offset = 0;
+  scrolling.layout(0, 160, 1200, 600, s);
+  EXPECT_EQ(scrolling.availH, 51);
+  EXPECT_EQ(scrolling.grid.y, plain.grid.y + 51 - 34);
+  EXPECT_EQ(scrolling.extraY, plain.extraY + 51 - 34);
+}
+
+TEST(CrudLayout, AShortFormCardScrollsItsFieldsGridAndPanelUnderFixedButtons) {
+  Shape s;
+  s.scroll = true;
+  int fieldsTop = 0;
+  s.form = [&](int, int y, int) {
+    fieldsTop = y;
+    return y + 200;
+  };
+  struct Case {
+    int offset, want;
+  } cases[] = {{0, 0}, {100, 100}, {1000, 218}, {-40, 0}};
+  for (const Case& c : cases) {
+    s.offset = c.offset;
+    CrudGeom g;
+    g.layout(0, 160, 1200, 380, s);
+    // the body: under the title, over the buttons; the content: fields, hint, grid, panel
+    EXPECT_EQ(g.body, (Area{820, 210, 370, 270}));
+    EXPECT_EQ(g.content, 4 + 200 + 34 + 36 + 130 + 10 + 70 + 4);
+    EXPECT_EQ(g.offset, c.want) << c.offset;
+    EXPECT_EQ(fieldsTop, 214 - c.want);
+    EXPECT_EQ(g.grid.y, 214 + 200 + 34 + 36 - c.want);
+    EXPECT_EQ(g.extraBot - g.extraY, 70);
+    EXPECT_TRUE(g.extraOK);
+    EXPECT_EQ(g.mainBtn, (Area{834, 488, 130, 30}));
+  }
+  // a panel one pixel short of room scrolls the card by a pixel instead of leaving it out
+  s.form = [](int, int y, int) { return y + 200; };
+  s.extraH = 73;
+  s.offset = 9;
+  CrudGeom g;
+  g.layout(0, 160, 1200, 600, s);
+  EXPECT_EQ(g.content - g.body.h, 1);
+  EXPECT_EQ(g.offset, 1);
+  EXPECT_TRUE(g.extraOK);
+}
+
 }  // namespace
 }  // namespace kel

@@ -10,12 +10,14 @@
 #include <functional>
 
 #include "kit/gfx_win.h"
+#include "model/demo.h"
 #include "model/fsio.h"
 #include "model/text.h"
 #include "pages/school/school_win.h"
 #include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "support/app_run_win.h"
+#include "support/screens_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/modal_recorder_win.h"
 #include "pages/school/school_fixture.h"
@@ -339,6 +341,64 @@ TEST_F(SchoolPages, TeachersRefreshOfALargeSchool) {
     key = std::min(key, ms(t0, Clock::now()));
   }
   std::printf("teachers search, one keystroke: %.1f ms\n", key);
+}
+
+// The four segments of the demo, each with a record selected, on the screens
+// schools have (see screens_win.h).
+TEST_F(SchoolPages, TheDemoFitsEveryScreen) {
+  open(DemoProject(), pageClasses);
+  std::vector<test::View> views;
+  const char* names[] = {"classes", "teachers", "subjects", "rooms"};
+  for (int i = pageClasses; i <= pageRooms; i++) {
+    views.push_back({std::string("school-") + names[i - pageClasses], [i] {
+                       app.switchPage(i);
+                       page(i)->lv->Select(0);
+                     }});
+  }
+  test::checkScreens(views);
+}
+
+// The teacher's form card in the window the program opens by itself, which is too short for
+// it: the wheel and the bar move its fields, grid and painted caption together, the summary
+// panel shows whole at the end, and a field reached by Tab comes back into view.
+TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
+  open(DemoProject(), pageTeachers);
+  test::placeOn(test::screens()[0]);
+  CrudPage* pg = page(pageTeachers);
+  pg->lv->Select(0);
+  pump(50);
+  ASSERT_TRUE(IsWindowVisible(pg->formScroll.bar));
+  ASSERT_EQ(pg->formScroll.offset(), 0);
+  auto top = [](HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  int gridTop = top(pg->avail->hwnd).top, captionY = pg->g.availY;
+  POINT at{pg->g.fx + pg->g.fw / 2, pg->g.body.y + pg->g.body.h / 2};
+  ClientToScreen(app.hwnd, &at);
+  SendMessageW(app.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(at.x, at.y));
+  int d = pg->formScroll.offset();
+  EXPECT_GT(d, 0);
+  EXPECT_EQ(top(pg->avail->hwnd).top, gridTop - d);
+  EXPECT_EQ(pg->g.availY, captionY - d);
+
+  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+  EXPECT_EQ(pg->formScroll.offset(), pg->formScroll.g.range());
+  EXPECT_TRUE(pg->g.extraOK);
+  EXPECT_LE(pg->g.extraBot, pg->g.mainBtn.y);
+  HWND first = pg->form.Items[0]->Hwnd();
+  EXPECT_LT(top(first).bottom, pg->g.body.y);  // scrolled out of view
+
+  SetFocus(pg->lv->hwnd);
+  MSG m{pg->lv->hwnd, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  IsDialogMessageW(app.hwnd, &m);
+  pump(50);
+  ASSERT_EQ(GetFocus(), first);
+  RECT r = top(first);
+  EXPECT_GE(r.top, pg->g.body.y);
+  EXPECT_LE(r.bottom, pg->g.body.y + pg->g.body.h);
 }
 
 }  // namespace

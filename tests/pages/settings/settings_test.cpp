@@ -358,4 +358,24 @@ TEST(SettingsFlush, PendingEditsReachTheFileOnCtrlSAndClosing) {
   EXPECT_NE(app.mem.files[file].find("\"Гимназия\""), std::string::npos);
 }
 
+// A card too short for its bells (14 periods at 150 % in a low window): the rows keep a slot and
+// a gap apart and run below the card, which then scrolls; scrolled, the rows keep their pitch.
+TEST(SettingsGeom, BellRowsNeverOverlapAndScrollAsOne) {
+  SettingsGeom g;
+  g.columns(0, 240, 1280, 460, 144);
+  g.bells(g.cy + 400, 14, 144);
+  int pitch = g.bellY[1] - g.bellY[0];
+  EXPECT_EQ(pitch, scaled(30, 144));
+  Area body = g.body(g.bx, g.bw, 144);
+  EXPECT_EQ(body, (Area{g.bx, g.cy + 60, g.bw, g.ch - 66}));
+  EXPECT_GT(g.bellsEnd(144), body.y + body.h);
+  int end = g.bellsEnd(144);
+  g.bells(g.cy + 400 - 100, 14, 144, 100);
+  EXPECT_EQ(g.bellY[1] - g.bellY[0], pitch);
+  EXPECT_EQ(g.bellsEnd(144), end - 100);
+  // the day lists and their hint end below the school card's lists
+  g.days(g.cy + 300, 144);
+  EXPECT_EQ(g.schoolEnd(144), g.cy + 300 + scaled(122, 144));
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 // typed bell reaches the file that Ctrl+S writes, and the lists of values without item.
 #include <gtest/gtest.h>
 
+#include "model/demo.h"
 #include "model/fsio.h"
 #include "pages/settings/settings_win.h"
 #include "support/modal_recorder_win.h"
 #include "support/app_run_win.h"
+#include "support/screens_win.h"
 #include "support/testutil.h"
 
 namespace kel {
@@ -133,6 +135,12 @@ TEST_F(SettingsWin, MorePeriodsShowMoreBellsAndTheFillerFillsThemAll) {
   ASSERT_EQ(rec.boxes.size(), 1u);
   EXPECT_EQ(rec.boxes[0].text, "Введите время начала первого урока, например 08:30.");
   EXPECT_EQ(rec.boxes[0].flags, UINT(mbInfo));
+}
+
+// The settings page of the demo on the screens schools have (see screens_win.h).
+TEST_F(SettingsWin, TheDemoFitsEveryScreen) {
+  app.setProject(DemoProject(), "");
+  test::checkScreens({{"settings", [] { app.switchPage(pageSettings); }}});
 }
 
 }  // namespace
