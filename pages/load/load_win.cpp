@@ -58,6 +58,7 @@ void LoadPage::Create(HWND parent) {
   keepAll({lvC->hwnd, lvL->hwnd, lvM->hwnd});
   keepAll(form.Ctrls());
   keepAll({cCopy->hwnd, bMain->hwnd, bNew->hwnd, bDel->hwnd, bCopy->hwnd, bXls->hwnd});
+  formScroll.Create(parent);
 }
 
 void LoadPage::Layout(int px, int py, int pw, int ph) {
@@ -84,13 +85,40 @@ void LoadPage::Layout(int px, int py, int pw, int ph) {
   lvC->Move(cx + S(8), cy + S(46), cw - S(16), ch - S(54));
   placeHead();
   const int fx = rx + S(14), fw = rw - S(28);
-  const int B = form.Layout(fx, cy + S(44), fw);
-  bMain->Move(fx, B, bMain->Width() + S(20), btnH);
-  bDel->Move(fx + fw - bDel->Width(), B, bDel->Width(), btnH);
-  formEnd = B + btnH + S(18);
-  copyY = std::max(cy + ch - S(120), B + btnH + S(24));
-  cCopy->Move(fx, copyY + S(44), fw - bCopy->Width() - S(8));
-  bCopy->Move(fx + fw - bCopy->Width(), copyY + S(43), bCopy->Width(), btnH);
+  // laid out scrolled by the card's offset, once more when a taller window took range away
+  for (int pass = 0; pass < 2; pass++) {
+    const int o = formScroll.offset(), top = cy - o;
+    const int B = form.Layout(fx, top + S(44), fw);
+    bMain->Move(fx, B, bMain->Width() + S(20), btnH);
+    bDel->Move(fx + fw - bDel->Width(), B, bDel->Width(), btnH);
+    formEnd = B + btnH + S(18);
+    copyY = std::max(top + ch - S(120), B + btnH + S(24));
+    cCopy->Move(fx, copyY + S(44), fw - bCopy->Width() - S(8));
+    bCopy->Move(fx + fw - bCopy->Width(), copyY + S(43), bCopy->Width(), btnH);
+    formScroll.Frame({rx, cy, rw, ch}, B + btnH + S(24) + S(120) - top, rx + rw - S(12));
+    if (formScroll.offset() == o) break;
+  }
+  formScroll.Clip(formCtrls());
+}
+
+std::vector<HWND> LoadPage::formCtrls() const {
+  std::vector<HWND> out = form.Ctrls();
+  for (HWND h : {bMain->hwnd, bDel->hwnd, cCopy->hwnd, bCopy->hwnd}) out.push_back(h);
+  return out;
+}
+
+bool LoadPage::Wheel(int delta, int px, int py) {
+  if (mode != loadModeClasses || !formScroll.Wheel(delta, px, py)) return false;
+  Layout(x, y, w, h);
+  app.sysInvalidate();
+  return true;
+}
+
+bool LoadPage::Scroll(HWND bar, int code) {
+  if (!formScroll.Scroll(bar, code)) return false;
+  Layout(x, y, w, h);
+  app.sysInvalidate();
+  return true;
 }
 
 std::string LoadPage::headTitle() const {
@@ -152,12 +180,17 @@ void LoadPage::applyVis() {
   bCopy->Show(on);
   bDel->Show(on && selID != 0);
   lvM->Show(shown() && mode != loadModeClasses);
+  formScroll.Show(on);
 }
 
 void LoadPage::Show(bool show) {
   for (HWND c : ctrls) ShowWin(c, show && (c != bDel->hwnd || selID != 0));
-  if (show) applyVis();
-  else tips.clear();
+  if (show) {
+    applyVis();
+  } else {
+    tips.clear();
+    formScroll.Show(false);
+  }
 }
 
 void LoadPage::Refresh() {
@@ -292,6 +325,14 @@ bool LoadPage::isField(HWND h) const {
 }
 
 bool LoadPage::Command(int id, int code, HWND ctl) {
+  // a field reached by Tab (or a click) is brought into view
+  if ((code == EN_SETFOCUS || code == CBN_SETFOCUS) && ctl && mode == loadModeClasses) {
+    std::vector<HWND> f = formCtrls();
+    if (std::find(f.begin(), f.end(), ctl) != f.end() && formScroll.Reveal(ctl)) {
+      Layout(x, y, w, h);
+      app.sysInvalidate();
+    }
+  }
   if (id == 1) {
     if (isField(ctl) && mode == loadModeClasses) save();
     return true;
@@ -424,7 +465,8 @@ void LoadPage::Paint(HDC hdc) {
   if (mode != loadModeClasses) {
     card(hdc, mx, cy, mw, ch);
     paintTitle(mode == loadModePlan ? iconSheet : iconPerson);
-    textL(hdc, footer, mx + S(14), cy + ch - S(30), mw - S(28), S(24), fontSmall, colMuted);
+    const Area fb{mx + S(14), cy + ch - S(30), mw - S(28), S(24)};
+    if (textL(hdc, footer, fb.x, fb.y, fb.w, fb.h, fontSmall, colMuted)) tips.put(app.hwnd, 2, fb, footer);
     tips.end();
     return;
   }
@@ -437,14 +479,17 @@ void LoadPage::Paint(HDC hdc) {
     ClassPill pl = classPill(proj(), *c);
     pill(hdc, head.pillX, cy + S(14), pl.text, pl.danger ? colDangerBg : colAccentSoft,
          pl.danger ? colDanger : colAccentDark);
-    textL(hdc, "Группы одного деления (например, английский гр. 1 и гр. 2) идут одновременно и считаются один раз.",
-          mx + S(14), cy + ch - S(30), mw - S(28), S(24), fontSmall, colMuted);
+    const char* note = "Группы одного деления (например, английский гр. 1 и гр. 2) идут одновременно и считаются один раз.";
+    const Area nb{mx + S(14), cy + ch - S(30), mw - S(28), S(24)};
+    if (textL(hdc, note, nb.x, nb.y, nb.w, nb.h, fontSmall, colMuted)) tips.put(app.hwnd, 2, nb, note);
   }
   card(hdc, rx, cy, rw, ch);
+  const int saved = formScroll.ClipPaint(hdc);
+  const int top = cy - formScroll.offset();
   if (selID != 0)
-    cardTitle(hdc, rx, cy + S(4), rw, iconPencil, "Изменить строку");
+    cardTitle(hdc, rx, top + S(4), rw, iconPencil, "Изменить строку");
   else
-    cardTitle(hdc, rx, cy + S(4), rw, iconPlus, "Новый предмет в классе");
+    cardTitle(hdc, rx, top + S(4), rw, iconPlus, "Новый предмет в классе");
   form.Paint(hdc);
   if (c && copyY - formEnd >= S(120)) paintSummary(hdc, *c, rx + S(14), formEnd, rw - S(28));
   const int fx = rx + S(14), fw = rw - S(28);
@@ -452,6 +497,7 @@ void LoadPage::Paint(HDC hdc) {
   textL(hdc, "Скопировать всю нагрузку из другого класса", fx, copyY + S(10), fw, S(20), fontBold, colInk);
   textL(hdc, "Например, 5Б как у 5А — потом поменяйте учителей.", fx, copyY + S(76), fw, S(20), fontSmall,
         colMuted);
+  ::RestoreDC(hdc, saved);
   tips.end();
 }
 
@@ -471,10 +517,11 @@ void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
   textL(hdc, s.counts, px, y3, pw, S(20), fontUI, colInk);
   if (!s.groups.empty()) {
     int gy = y3 + S(22);
-    if (gy + S(36) < copyY - S(10))
+    if (gy + S(36) < copyY - S(10)) {
       bool cut = false;
       textWrapFit(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, &cut);
       if (cut) tips.put(app.hwnd, 1, {px, gy, pw, S(36)}, s.groups);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/controls_win.h"
+#include "kit/scroll_win.h"
 #include "kit/tips_win.h"
 #include "pages/load/load.h"
 #include "shell/page_win.h"
@@ -24,6 +25,7 @@ struct LoadPage : base {
   int cx = 0, cw = 0, mx = 0, mw = 0, rx = 0, rw = 0, cy = 0, ch = 0;
   int copyY = 0, formEnd = 0;
   CardHead head;  // the middle card's head, as placed last
+  ScrollCard formScroll;  // the form card, when its fields and the copy area are taller than it
   TextTips tips;  // the whole title of the middle card when it is cut
   int mode = loadModeClasses;
   ListViewP lvM;
@@ -42,6 +44,8 @@ struct LoadPage : base {
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
   std::vector<PaintedBox> Painted() const override;
+  bool Wheel(int delta, int px, int py) override;
+  bool Scroll(HWND bar, int code) override;
 
   void applyVis();
   void reloadClasses();
@@ -58,6 +62,8 @@ struct LoadPage : base {
   // when they need another place.
   void placeHead();
   std::string headTitle() const;
+  // The controls of the form card.
+  std::vector<HWND> formCtrls() const;
   void setMode(int m);
   void fillPlan();
   void fillTariff();
