@@ -84,7 +84,13 @@ void SchedulePage::Layout(int px, int py, int pw, int ph) {
   place(bClear, L.bClear, L.bare.clear);
   place(bExcel, L.bExcel, L.bare.excel);
   place(bPrint, L.bPrint, L.bare.print);
-  for (size_t i = 0; i < 3; i++) place(bModes[i], L.modes[i], L.bare.modes[i]);
+  for (size_t i = 0; i < 3; i++) {
+    place(bModes[i], L.modes[i], L.bare.modes[i]);
+    // a toggle that starts on its left neighbour's right border leaves that pixel to it
+    const Area& a = L.modes[i];
+    const bool shared = i > 0 && a.y == L.modes[i - 1].y && a.x == L.modes[i - 1].x + L.modes[i - 1].w - 1;
+    ::SetWindowRgn(bModes[i]->hwnd, shared ? ::CreateRectRgn(1, 0, a.w, a.h) : nullptr, TRUE);
+  }
   MoveWin(grid.hwnd, L.gridWin.x, L.gridWin.y, L.gridWin.w, L.gridWin.h);
   lvU->Move(L.list.x, L.list.y, L.list.w, L.list.h);
   grid.core.updateScroll();
