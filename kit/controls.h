@@ -37,6 +37,7 @@ struct ButtonLook {
   bool down = false;
   bool disabled = false;
   bool On = false;
+  bool Bare = false;  // the icon alone, the text as a tooltip (a toolbar short of room)
 };
 
 struct BtnColors {

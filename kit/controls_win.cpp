@@ -5,6 +5,7 @@
 
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
+#include "kit/tips_win.h"
 #include "model/model.h"
 #include "win/safe_win.h"
 
@@ -86,6 +87,16 @@ void Button::Show(bool show) { ShowWin(hwnd, show); }
 
 int Button::Width() const { return btnWidth(Icon != 0, !Text.empty(), textWidth(nullptr, fontUI, Text)); }
 
+int Button::BareWidth() const { return btnWidth(Icon != 0, false, 0); }
+
+void Button::SetBare(bool bare) {
+  bare = bare && Icon != 0;
+  if (Bare == bare && !bare) return;
+  Bare = bare;
+  setWindowTip(hwnd, bare ? std::string_view(Text) : std::string_view());
+  Invalidate(hwnd);
+}
+
 int Button::Place(int x, int y) {
   int w = Width();
   Move(x, y, w, BtnH());
@@ -99,7 +110,7 @@ void Button::paint(HDC hdc, int w, int h) const {
     gradRound(hdc, 0, 0, w, h, S(5), c.grad1, c.grad2);
   else
     box(hdc, 0, 0, w, h, S(5), c.border, c.fill);
-  BtnContent ct = btnContent(w, h, Icon != 0, textWidth(hdc, fontUI, Text));
+  BtnContent ct = btnContent(w, h, Icon != 0, Bare ? 0 : textWidth(hdc, fontUI, Text));
   if (ct.iconSize > 0) drawIcon(hdc, Icon, ct.iconX, ct.iconY, ct.iconSize, c.icon);
   if (ct.label) textL(hdc, Text, ct.textX, 0, ct.textW, h, fontUI, c.text);
 }

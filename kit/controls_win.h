@@ -26,6 +26,10 @@ struct Button : ButtonLook {
   void Show(bool show);
   // The natural width of the label and icon.
   int Width() const;
+  // The width with the icon alone.
+  int BareWidth() const;
+  // Shows only the icon, with the text as a tooltip; a button without an icon keeps its text.
+  void SetBare(bool bare);
   // Moves the button to (x, y) at its natural width; returns where the next one starts.
   int Place(int x, int y);
   void paint(HDC hdc, int w, int h) const;

@@ -72,6 +72,103 @@ void applyTheme(int i) {
 
 int fontPixels(double points, int atDpi) { return int(points * atDpi / 72 + 0.5); }
 
+namespace {
+
+// The bytes at the end of a cut that go before "…".
+size_t trimCut(std::string_view s, size_t end) {
+  static const std::string_view tails[] = {" ", ":", ",", ";", "-", "·", "—", "–"};
+  for (bool again = true; again && end > 0;) {
+    again = false;
+    for (std::string_view t : tails) {
+      if (end >= t.size() && s.substr(end - t.size(), t.size()) == t) {
+        end -= t.size();
+        again = true;
+        break;
+      }
+    }
+  }
+  return end;
+}
+
+// The length of the UTF-8 letter that starts at s[i].
+size_t letterLen(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  return std::min(n, s.size() - i);
+}
+
+}  // namespace
+
+std::string fitLine(std::string_view s, int w, const TextMeasure& width) {
+  if (!width || width(s) <= w) return std::string(s);
+  auto fits = [&](size_t end) {
+    std::string t(s.substr(0, end));
+    t += kEllipsis;
+    return width(t) <= w;
+  };
+  const std::string_view partSep = " · ";
+  size_t bestPart = 0, bestWord = 0;
+  for (size_t i = 1; i < s.size(); i++) {
+    if (s[i] != ' ') continue;
+    size_t end = trimCut(s, i);
+    if (end == 0 || !fits(end)) continue;
+    bestWord = end;
+    if (s.substr(i, partSep.size()) == partSep) bestPart = end;
+  }
+  size_t end = bestPart ? bestPart : bestWord;
+  if (end == 0) {
+    // the first word alone is too long: as many of its letters as fit
+    size_t firstEnd = std::min(s.find(' '), s.size());
+    for (size_t i = 0; i < firstEnd;) {
+      size_t next = i + letterLen(s, i);
+      if (next > firstEnd || !fits(next)) break;
+      end = next;
+      i = next;
+    }
+  }
+  if (end == 0) return width(kEllipsis) <= w ? std::string(kEllipsis) : std::string();
+  std::string out(s.substr(0, end));
+  out += kEllipsis;
+  return out;
+}
+
+std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const TextMeasure& width) {
+  std::vector<std::string> lines;
+  if (!width || maxLines < 1) return lines;
+  size_t pos = 0;
+  while (pos < s.size()) {
+    while (pos < s.size() && s[pos] == ' ') pos++;
+    if (pos >= s.size()) break;
+    const std::string_view rest = s.substr(pos);
+    if (int(lines.size()) == maxLines - 1) {
+      lines.push_back(fitLine(rest, w, width));
+      break;
+    }
+    // the longest run of whole words that fits
+    size_t end = 0;
+    for (size_t i = 0; i <= rest.size(); i++) {
+      if (i < rest.size() && rest[i] != ' ') continue;
+      if (width(rest.substr(0, i)) > w) break;
+      end = i;
+      if (i == rest.size()) break;
+    }
+    if (end == 0) {
+      // one word alone is too long: its letters that fit, at least one
+      const size_t wordEnd = std::min(rest.find(' '), rest.size());
+      end = letterLen(rest, 0);
+      for (size_t i = end; i < wordEnd;) {
+        size_t next = i + letterLen(rest, i);
+        if (width(rest.substr(0, next)) > w) break;
+        end = i = next;
+      }
+    }
+    pos += end;
+    while (end > 0 && rest[end - 1] == ' ') end--;
+    lines.emplace_back(rest.substr(0, end));
+  }
+  return lines;
+}
+
 RoundShape roundShape(int x, int y, int w, int h, int r) {
   RoundShape s;
   s.x = x;

@@ -5,7 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kel {
 
@@ -67,6 +71,24 @@ void applyTheme(int i);
 
 // The character height in pixels of a font of the given points at the given DPI.
 int fontPixels(double points, int atDpi);
+
+// ---- fitting text ------------------------------------------------------------------------
+
+// The width of a text in pixels, in the font it will be drawn in.
+using TextMeasure = std::function<int(std::string_view)>;
+
+// The ellipsis that ends a text cut short.
+inline constexpr std::string_view kEllipsis = "…";
+
+// s itself when it is at most w wide. Otherwise the longest beginning of s that ends after a
+// whole word, followed by "…" and at most w wide; a list of parts joined by " · " loses whole
+// parts when one fits. Separators left at the cut (a blank, ":", ",", "·", a dash) go. When not
+// even the first word fits, that word is cut by letters; "" when not even "…" fits.
+std::string fitLine(std::string_view s, int w, const TextMeasure& width);
+
+// s word-wrapped into lines at most w wide (a word wider than a line alone is cut by letters),
+// at most maxLines of them: the last one shown ends with "…" (fitLine) when more would follow.
+std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const TextMeasure& width);
 
 // ---- geometry ----------------------------------------------------------------------------
 

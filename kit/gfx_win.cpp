@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "kit/icons_win.h"
-#include "kit/wrap.h"
 #include "model/text.h"
 
 namespace kel {
@@ -192,14 +191,23 @@ void text(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, u
   ::SelectObject(hdc, oldFont);
 }
 
-void textL(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
-  text(hdc, s, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+namespace {
+bool fitted(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c, UINT align) {
+  if (s.empty() || w <= 0) return !s.empty();
+  std::string t = fitLine(s, w, [&](std::string_view v) { return textWidth(hdc, font, v); });
+  text(hdc, t, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | align);
+  return t != s;
 }
-void textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
-  text(hdc, s, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_CENTER);
+}  // namespace
+
+bool textL(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
+  return fitted(hdc, s, x, y, w, h, font, c, DT_LEFT);
 }
-void textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
-  text(hdc, s, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_RIGHT);
+bool textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
+  return fitted(hdc, s, x, y, w, h, font, c, DT_CENTER);
+}
+bool textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
+  return fitted(hdc, s, x, y, w, h, font, c, DT_RIGHT);
 }
 
 int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint32_t c) {
@@ -213,13 +221,16 @@ int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint3
   return h;
 }
 
-void textWrapCut(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c) {
-  if (s.empty() || w < 1) return;
-  const int lineH = std::max(fontHeight(font), 1);
-  auto width = [&](std::string_view t) { return textWidth(hdc, font, t); };
-  std::vector<std::string> lines = wrapLines(s, w, h / lineH, width);
+int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFONT font, uint32_t c, bool* cut) {
+  if (cut) *cut = false;
+  if (s.empty() || w < 1) return 0;
+  const int lineH = std::max(fontHeight(font), 1), most = std::max(maxH, 0) / lineH;
+  auto width = [&](std::string_view v) { return textWidth(hdc, font, v); };
+  std::vector<std::string> lines = fitLines(s, w, most, width);
   for (size_t i = 0; i < lines.size(); i++)
-    text(hdc, lines[i], x, y + int(i) * lineH, w, lineH, font, c, DT_SINGLELINE | DT_END_ELLIPSIS);
+    text(hdc, lines[i], x, y + int(i) * lineH, w, lineH, font, c, DT_SINGLELINE | DT_TOP);
+  if (cut) *cut = int(fitLines(s, w, most + 1, width).size()) > most;
+  return int(lines.size()) * lineH;
 }
 
 int wrapHeight(HFONT font, std::string_view s, int w) {

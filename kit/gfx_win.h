@@ -71,15 +71,17 @@ void bar(HDC hdc, int x, int y, int w, int h, double fraction, uint32_t c);
 // Nothing when s is empty or w <= 0.
 void text(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c,
           UINT format);
-// One line, vertically centred, ellipsis when too long.
-void textL(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
-void textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
-void textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
+// One line, vertically centred; a text too long for w ends with "…" after a whole word
+// (fitLine). True when the text was cut.
+bool textL(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
+bool textC(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
+bool textR(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
 // Word-wrapped text w wide; returns its height (0 and nothing drawn when s is empty or w < 1).
 int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint32_t c);
-// Word-wrapped into the box, as many lines of the font as fit in h (at least one); a text cut
-// at the bottom ends with "…".
-void textWrapCut(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c);
+// Word-wrapped text in w × maxH: the lines that fit, the last one shown ending with "…" when
+// more would follow (fitLines). Returns the height drawn; *cut tells whether text was left out.
+int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFONT font, uint32_t c,
+                bool* cut = nullptr);
 // The height of s wrapped at word breaks in a column w wide.
 int wrapHeight(HFONT font, std::string_view s, int w);
 // The width of s in font; hdc 0 measures on the screen.

@@ -27,6 +27,29 @@ const std::array<const char*, 3> loadModeHints = {
 
 int loadBarH() { return S(50); }
 
+CardHead cardHead(int x, int w, int y, int titleW, int pillW, const std::vector<ToolBtn>& buttons) {
+  CardHead h;
+  const int tx = x + S(38), gap = S(10), rowY = y + S(8);
+  titleW = std::max(titleW, 0);
+  pillW = std::max(pillW, 0);
+  const int headW = S(28) + titleW + (pillW > 0 ? gap + pillW : 0);
+  ToolbarFit f = fitToolbar(x + S(10), rowY, w - S(20), BtnH(), S(8), S(8), {{headW, 0, 0, 0}}, buttons);
+  h.buttons = f.right;
+  h.listY = y + S(46) + (f.height - BtnH());
+  // the row the title shares with buttons ends at the first of them
+  int end = x + w - S(14);
+  for (const ToolPlace& b : f.right)
+    if (b.box.y == rowY) end = std::min(end, b.box.x - S(8));
+  h.title = {tx, y + S(12), std::max(x + w - S(14) - tx, 0), S(24)};
+  h.pillX = tx + titleW + gap;
+  if (h.pillX + pillW > end || (pillW == 0 && tx + titleW > end)) {
+    int room = end - tx - (pillW > 0 ? gap + pillW : 0);
+    h.title.w = std::clamp(room, 0, titleW);
+    h.pillX = tx + h.title.w + gap;
+  }
+  return h;
+}
+
 int modeHit(const std::vector<Area>& rects, int x, int y) {
   for (size_t i = 0; i < rects.size(); i++)
     if (rects[i].contains(x, y)) return int(i);

@@ -10,6 +10,7 @@
 #include "export/importer.h"
 #include "kit/choice.h"
 #include "kit/controls.h"
+#include "kit/toolbar.h"
 #include "model/model.h"
 #include "win/win32.h"
 
@@ -28,6 +29,18 @@ extern const std::array<const char*, 3> loadModeHints;
 int loadBarH();
 // The first segment holding the point (right and bottom edges outside), -1 for none.
 int modeHit(const std::vector<Area>& rects, int x, int y);
+
+// The head of a card with a list: its title (titleW wide) with a pill after it (pillW, 0: none)
+// on the left, its buttons at the right end (fitToolbar). Where they would meet, the buttons
+// lose their texts, then take a second row, and the list below moves down; a title that does
+// not fit even its own row ends with "…". x, w: the card's; y: its top.
+struct CardHead {
+  Area title;
+  int pillX = 0;
+  std::vector<ToolPlace> buttons;
+  int listY = 0;  // where the card's list starts: y + S(46) on one row
+};
+CardHead cardHead(int x, int w, int y, int titleW, int pillW, const std::vector<ToolBtn>& buttons);
 
 // ---- the per-class editor ----------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "export/plan_xlsx.h"
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
+#include "kit/toolbar_win.h"
 #include "pages/common/crud_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
@@ -55,6 +56,7 @@ void LoadPage::Create(HWND parent) {
   keepAll({lvC->hwnd, lvL->hwnd, lvM->hwnd});
   keepAll(form.Ctrls());
   keepAll({cCopy->hwnd, bMain->hwnd, bNew->hwnd, bDel->hwnd, bCopy->hwnd, bXls->hwnd});
+  formScroll.Create(parent);
 }
 
 void LoadPage::Layout(int px, int py, int pw, int ph) {
@@ -65,11 +67,11 @@ void LoadPage::Layout(int px, int py, int pw, int ph) {
   cy = py + barH;
   ch = ph - barH - pad;
   applyVis();
+  head = CardHead{};
   if (mode != loadModeClasses) {
     mx = px + pad;
     mw = pw - 2 * pad;
-    bXls->Move(mx + mw - S(10) - bXls->Width(), cy + S(8), bXls->Width(), btnH);
-    lvM->Move(mx + S(8), cy + S(46), mw - S(16), ch - S(80));
+    placeHead();
     return;
   }
   cx = px + pad;
@@ -79,17 +81,90 @@ void LoadPage::Layout(int px, int py, int pw, int ph) {
   mx = cx + cw + pad;
   mw = rx - pad - mx;
   lvC->Move(cx + S(8), cy + S(46), cw - S(16), ch - S(54));
-  bNew->Move(mx + mw - S(10) - bNew->Width(), cy + S(8), bNew->Width(), btnH);
-  bXls->Move(mx + mw - S(10) - bNew->Width() - S(8) - bXls->Width(), cy + S(8), bXls->Width(), btnH);
-  lvL->Move(mx + S(8), cy + S(46), mw - S(16), ch - S(80));
+  placeHead();
   const int fx = rx + S(14), fw = rw - S(28);
-  const int B = form.Layout(fx, cy + S(44), fw);
-  bMain->Move(fx, B, bMain->Width() + S(20), btnH);
-  bDel->Move(fx + fw - bDel->Width(), B, bDel->Width(), btnH);
-  formEnd = B + btnH + S(18);
-  copyY = std::max(cy + ch - S(120), B + btnH + S(24));
-  cCopy->Move(fx, copyY + S(44), fw - bCopy->Width() - S(8));
-  bCopy->Move(fx + fw - bCopy->Width(), copyY + S(43), bCopy->Width(), btnH);
+  // laid out scrolled by the card's offset, once more when a taller window took range away
+  for (int pass = 0; pass < 2; pass++) {
+    const int o = formScroll.offset(), top = cy - o;
+    const int B = form.Layout(fx, top + S(44), fw);
+    bMain->Move(fx, B, bMain->Width() + S(20), btnH);
+    bDel->Move(fx + fw - bDel->Width(), B, bDel->Width(), btnH);
+    formEnd = B + btnH + S(18);
+    copyY = std::max(top + ch - S(120), B + btnH + S(24));
+    cCopy->Move(fx, copyY + S(44), fw - bCopy->Width() - S(8));
+    bCopy->Move(fx + fw - bCopy->Width(), copyY + S(43), bCopy->Width(), btnH);
+    formScroll.Frame({rx, cy, rw, ch}, B + btnH + S(24) + S(120) - top, rx + rw - S(12));
+    if (formScroll.offset() == o) break;
+  }
+  formScroll.Clip(formCtrls());
+}
+
+std::vector<HWND> LoadPage::formCtrls() const {
+  std::vector<HWND> out = form.Ctrls();
+  for (HWND h : {bMain->hwnd, bDel->hwnd, cCopy->hwnd, bCopy->hwnd}) out.push_back(h);
+  return out;
+}
+
+bool LoadPage::Wheel(int delta, int px, int py) {
+  if (mode != loadModeClasses || !formScroll.Wheel(delta, px, py)) return false;
+  Layout(x, y, w, h);
+  app.sysInvalidate();
+  return true;
+}
+
+bool LoadPage::Scroll(HWND bar, int code) {
+  if (!formScroll.Scroll(bar, code)) return false;
+  Layout(x, y, w, h);
+  app.sysInvalidate();
+  return true;
+}
+
+std::string LoadPage::headTitle() const {
+  if (mode == loadModePlan) return "Все классы — часов в неделю по предметам";
+  if (mode == loadModeTariff) return "Нагрузка учителей (тарификация)";
+  ClassP c = proj().Class(classID);
+  return c ? "Нагрузка класса " + c->Name : "Выберите класс слева";
+}
+
+std::vector<PaintedBox> LoadPage::Painted() const {
+  std::vector<PaintedBox> out;
+  const Area mid{mx, cy, mw, ch};
+  const int titleW = textWidth(nullptr, fontBold, headTitle());
+  out.push_back({"title", {head.title.x, head.title.y, std::min(titleW, head.title.w), head.title.h}, mid});
+  if (mode != loadModeClasses) return out;
+  if (ClassP c = proj().Class(classID)) {
+    const int pw = textWidth(nullptr, fontSmallBold, classPill(proj(), *c).text) + S(16);
+    out.push_back({"hours pill", {head.pillX, cy + S(14), pw, S(20)}, mid});
+  }
+  return out;
+}
+
+void LoadPage::placeHead() {
+  const bool classes = mode == loadModeClasses;
+  int pillW = 0;
+  if (ClassP c = classes ? proj().Class(classID) : nullptr)
+    pillW = textWidth(nullptr, fontSmallBold, classPill(proj(), *c).text) + S(16);
+  std::vector<ToolBtn> btns = {toolBtn(*bXls, 0, 0)};
+  if (classes) btns.push_back(toolBtn(*bNew, S(8), 1));
+  CardHead h = cardHead(mx, mw, cy, textWidth(nullptr, fontBold, headTitle()), pillW, btns);
+  const bool moved = h.listY != head.listY;
+  bool same = !moved && h.buttons.size() == head.buttons.size();
+  for (size_t i = 0; same && i < h.buttons.size(); i++)
+    same = h.buttons[i].box == head.buttons[i].box && h.buttons[i].bare == head.buttons[i].bare;
+  head = h;
+  if (same) return;
+  placeTool(*bXls, h.buttons[0]);
+  if (classes) placeTool(*bNew, h.buttons[1]);
+  const int listH = ch - S(80) - (h.listY - cy - S(46));
+  if (!classes) {
+    // each column width would repaint a visible list view at once
+    SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
+    lvM->Move(mx + S(8), h.listY, mw - S(16), listH);
+    SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(lvM->hwnd, nullptr, TRUE);
+  } else {
+    lvL->Move(mx + S(8), h.listY, mw - S(16), listH);
+  }
 }
 
 void LoadPage::applyVis() {
@@ -103,11 +178,17 @@ void LoadPage::applyVis() {
   bCopy->Show(on);
   bDel->Show(on && selID != 0);
   lvM->Show(shown() && mode != loadModeClasses);
+  formScroll.Show(on);
 }
 
 void LoadPage::Show(bool show) {
   for (HWND c : ctrls) ShowWin(c, show && (c != bDel->hwnd || selID != 0));
-  if (show) applyVis();
+  if (show) {
+    applyVis();
+  } else {
+    tips.clear();
+    formScroll.Show(false);
+  }
 }
 
 void LoadPage::Refresh() {
@@ -256,6 +337,14 @@ bool LoadPage::isField(HWND h) const {
 }
 
 bool LoadPage::Command(int id, int code, HWND ctl) {
+  // a field reached by Tab (or a click) is brought into view
+  if ((code == EN_SETFOCUS || code == CBN_SETFOCUS) && ctl && mode == loadModeClasses) {
+    std::vector<HWND> f = formCtrls();
+    if (std::find(f.begin(), f.end(), ctl) != f.end() && formScroll.Reveal(ctl)) {
+      Layout(x, y, w, h);
+      app.sysInvalidate();
+    }
+  }
   if (id == 1) {
     if (isField(ctl) && mode == loadModeClasses) save();
     return true;
@@ -377,33 +466,42 @@ void LoadPage::Paint(HDC hdc) {
     int hx = last.x + last.w + S(22);
     textL(hdc, loadModeHints.at(size_t(mode)), hx, y, x + w - S(16) - hx, loadBarH(), fontSmall, colMuted);
   }
+  placeHead();
+  tips.begin();
+  const std::string title = headTitle();
+  auto paintTitle = [&](int icon) {
+    drawIcon(hdc, icon, mx + S(14), cy + S(16), S(16), colAccent);
+    if (textL(hdc, title, head.title.x, head.title.y, head.title.w, head.title.h, fontBold, colInk))
+      tips.put(app.hwnd, 0, head.title, title);
+  };
   if (mode != loadModeClasses) {
     card(hdc, mx, cy, mw, ch);
-    if (mode == loadModePlan)
-      cardTitle(hdc, mx, cy + S(4), mw, iconSheet, "Все классы — часов в неделю по предметам");
-    else
-      cardTitle(hdc, mx, cy + S(4), mw, iconPerson, "Нагрузка учителей (тарификация)");
-    textL(hdc, footer, mx + S(14), cy + ch - S(30), mw - S(28), S(24), fontSmall, colMuted);
+    paintTitle(mode == loadModePlan ? iconSheet : iconPerson);
+    const Area fb{mx + S(14), cy + ch - S(30), mw - S(28), S(24)};
+    if (textL(hdc, footer, fb.x, fb.y, fb.w, fb.h, fontSmall, colMuted)) tips.put(app.hwnd, 2, fb, footer);
+    tips.end();
     return;
   }
   ClassP c = proj().Class(classID);
   card(hdc, cx, cy, cw, ch);
   cardTitle(hdc, cx, cy + S(4), cw, iconPeople, "Классы");
   card(hdc, mx, cy, mw, ch);
-  std::string title = c ? "Нагрузка класса " + c->Name : "Выберите класс слева";
-  cardTitle(hdc, mx, cy + S(4), mw, iconList, title);
+  paintTitle(iconList);
   if (c) {
     ClassPill pl = classPill(proj(), *c);
-    pill(hdc, mx + S(48) + textWidth(hdc, fontBold, title), cy + S(14), pl.text,
-         pl.danger ? colDangerBg : colAccentSoft, pl.danger ? colDanger : colAccentDark);
-    textL(hdc, "Группы одного деления (например, английский гр. 1 и гр. 2) идут одновременно и считаются один раз.",
-          mx + S(14), cy + ch - S(30), mw - S(28), S(24), fontSmall, colMuted);
+    pill(hdc, head.pillX, cy + S(14), pl.text, pl.danger ? colDangerBg : colAccentSoft,
+         pl.danger ? colDanger : colAccentDark);
+    const char* note = "Группы одного деления (например, английский гр. 1 и гр. 2) идут одновременно и считаются один раз.";
+    const Area nb{mx + S(14), cy + ch - S(30), mw - S(28), S(24)};
+    if (textL(hdc, note, nb.x, nb.y, nb.w, nb.h, fontSmall, colMuted)) tips.put(app.hwnd, 2, nb, note);
   }
   card(hdc, rx, cy, rw, ch);
+  const int saved = formScroll.ClipPaint(hdc);
+  const int top = cy - formScroll.offset();
   if (selID != 0)
-    cardTitle(hdc, rx, cy + S(4), rw, iconPencil, "Изменить строку");
+    cardTitle(hdc, rx, top + S(4), rw, iconPencil, "Изменить строку");
   else
-    cardTitle(hdc, rx, cy + S(4), rw, iconPlus, "Новый предмет в классе");
+    cardTitle(hdc, rx, top + S(4), rw, iconPlus, "Новый предмет в классе");
   form.Paint(hdc);
   if (c && copyY - formEnd >= S(120)) paintSummary(hdc, *c, rx + S(14), formEnd, rw - S(28));
   const int fx = rx + S(14), fw = rw - S(28);
@@ -411,6 +509,8 @@ void LoadPage::Paint(HDC hdc) {
   textL(hdc, "Скопировать всю нагрузку из другого класса", fx, copyY + S(10), fw, S(20), fontBold, colInk);
   textL(hdc, "Например, 5Б как у 5А — потом поменяйте учителей.", fx, copyY + S(76), fw, S(20), fontSmall,
         colMuted);
+  ::RestoreDC(hdc, saved);
+  tips.end();
 }
 
 void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
@@ -429,8 +529,11 @@ void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
   textL(hdc, s.counts, px, y3, pw, S(20), fontUI, colInk);
   if (!s.groups.empty()) {
     int gy = y3 + S(22);
-    if (gy + S(36) < copyY - S(10))
-      textWrapCut(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted);
+    if (gy + S(36) < copyY - S(10)) {
+      bool cut = false;
+      textWrapFit(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, &cut);
+      if (cut) tips.put(app.hwnd, 1, {px, gy, pw, S(36)}, s.groups);
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "kit/controls_win.h"
+#include "kit/scroll_win.h"
+#include "kit/tips_win.h"
 #include "pages/load/load.h"
 #include "shell/page_win.h"
 
@@ -22,6 +24,9 @@ struct LoadPage : base {
   bool loading = false;
   int cx = 0, cw = 0, mx = 0, mw = 0, rx = 0, rw = 0, cy = 0, ch = 0;
   int copyY = 0, formEnd = 0;
+  CardHead head;  // the middle card's head, as placed last
+  ScrollCard formScroll;  // the form card, when its fields and the copy area are taller than it
+  TextTips tips;  // the whole title of the middle card when it is cut
   int mode = loadModeClasses;
   ListViewP lvM;
   std::vector<Area> modeR;
@@ -38,6 +43,9 @@ struct LoadPage : base {
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
+  std::vector<PaintedBox> Painted() const override;
+  bool Wheel(int delta, int px, int py) override;
+  bool Scroll(HWND bar, int code) override;
 
   void applyVis();
   void reloadClasses();
@@ -50,6 +58,12 @@ struct LoadPage : base {
   void deleteLine();
   void copyFrom(int source);
   void paintSummary(HDC hdc, const Class& c, int px, int py, int pw);
+  // The middle card's title and pill for the texts of now; moves its buttons and its list
+  // when they need another place.
+  void placeHead();
+  std::string headTitle() const;
+  // The controls of the form card.
+  std::vector<HWND> formCtrls() const;
   void setMode(int m);
   void fillPlan();
   void fillTariff();

@@ -226,10 +226,12 @@ void Grid::chip(HDC hdc, int i, int x, int y, int w, int h, int selBlock) {
 }
 
 void Grid::paint(HDC hdc, int w, int h) {
+  tips.begin();
   fillRect(hdc, 0, 0, w, h, colCardBg);
   const SolverP sv = core.sv;
   if (!sv || core.cols.empty()) {
     textC(hdc, core.mode == gridClasses ? kGridEmptyClasses : kGridEmptyOther, 0, 0, w, h, fontUI, colMuted);
+    tips.clear();
     return;
   }
   const GridDims g = core.dims();
@@ -310,14 +312,19 @@ void Grid::paint(HDC hdc, int w, int h) {
     for (int p = 0; p < sv->NP; p++) {
       int y = t + p * g.rh;
       if (y > h || y + g.rh < g.hr) continue;
-      textL(hdc, periodLabel(p), S(34), y + S(5), S(50), S(18), fontSmallBold, colInk);
-      textL(hdc, bellShort(bell(p)), S(34), y + S(22), S(50), S(16), fontSmall, colMuted);
+      const int slot = 2 * (d * sv->NP + p);
+      const std::string label = periodLabel(p), time = bellShort(bell(p));
+      if (textL(hdc, label, S(34), y + S(5), S(50), S(18), fontSmallBold, colInk))
+        tips.put(hwnd, slot, {S(34), y + S(5), S(50), S(18)}, label);
+      if (textL(hdc, time, S(34), y + S(22), S(50), S(16), fontSmall, colMuted))
+        tips.put(hwnd, slot + 1, {S(34), y + S(22), S(50), S(16)}, time);
     }
   }
   unclip(hdc, saved);
 
   fillRect(hdc, 0, 0, g.hc, g.hr, colCardBg);
   fillRect(hdc, g.hc - 1, 0, 1, h, colLine);
+  tips.end();
 }
 
 // ---- the window ----

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "kit/tips_win.h"
 #include "pages/schedule/grid.h"
 #include "win/win32_win.h"
 
@@ -24,6 +25,8 @@ struct Grid : GridHost {
   GridPage* page = nullptr;
   GridCore core{*this};
   bool tracking = false;  // WM_MOUSELEAVE asked for
+  // The whole texts of the lesson column's labels that were cut, two per row of the week.
+  TextTips tips{2 * kWeekFlags};
 
   void paint(HDC hdc, int w, int h);
   void chip(HDC hdc, int i, int x, int y, int w, int h, int selBlock);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/controls.h"
+#include "kit/toolbar.h"
 #include "model/text.h"
 #include "shell/names.h"
 
@@ -23,20 +24,33 @@ const std::array<LegendEntry, 3> moveLegend = {
 ScheduleLayout scheduleLayout(int x, int y, int w, int h, const ScheduleWidths& nat) {
   ScheduleLayout L;
   const int p = PagePad();
-  L.toolbar = {x + p, y + p, w - 2 * p, S(50)};
-  const int by = L.toolbar.y + (S(50) - S(30)) / 2, bh = BtnH();
-  const int left = L.toolbar.x + S(10);
-  L.bSolve = {left, by, nat.solve + S(12), bh};
+  const int bh = BtnH(), pad = (S(50) - bh) / 2;
+  const int tx = x + p, tw = w - 2 * p;
+  const int b = nat.bare;
+  auto btn = [&](int full, int gap, int drop, int extra = 0) {
+    return ToolBtn{full + extra, b > 0 ? b + extra : 0, gap, drop};
+  };
+  const std::vector<ToolBtn> left = {btn(nat.solve, 0, 9, S(12)), btn(nat.improve, S(8), 3), btn(nat.clear, S(8), 4),
+                                     btn(nat.modes[0], S(24), 8), btn(nat.modes[1], -1, 7),
+                                     btn(nat.modes[2], -1, 6)};
+  const std::vector<ToolBtn> right = {btn(nat.excel, 0, 1), btn(nat.print, S(8), 0)};
+  ToolbarFit f = fitToolbar(tx + S(10), y + p + pad, tw - S(20), bh, S(8), S(8), left, right);
+  L.toolbar = {tx, y + p, tw, S(50) + f.height - bh};
+  L.bSolve = f.left[0].box;
   L.bStop = L.bSolve;
-  L.bImprove = {L.bSolve.x + L.bSolve.w + S(8), by, nat.improve, bh};
-  L.bClear = {L.bImprove.x + L.bImprove.w + S(8), by, nat.clear, bh};
-  int mx = L.bClear.x + L.bClear.w + S(24);
+  L.bImprove = f.left[1].box;
+  L.bClear = f.left[2].box;
   for (size_t i = 0; i < 3; i++) {
-    L.modes[i] = {mx, by, nat.modes[i], bh};
-    mx += nat.modes[i] - 1;
+    L.modes[i] = f.left[3 + i].box;
+    L.bare.modes[i] = f.left[3 + i].bare;
   }
-  L.bPrint = {L.toolbar.x + L.toolbar.w - S(10) - nat.print, by, nat.print, bh};
-  L.bExcel = {L.bPrint.x - S(8) - nat.excel, by, nat.excel, bh};
+  L.bExcel = f.right[0].box;
+  L.bPrint = f.right[1].box;
+  L.bare.solve = f.left[0].bare;
+  L.bare.improve = f.left[1].bare;
+  L.bare.clear = f.left[2].bare;
+  L.bare.excel = f.right[0].bare;
+  L.bare.print = f.right[1].bare;
 
   const int sdW = S(290);
   L.gridCard.x = L.toolbar.x;

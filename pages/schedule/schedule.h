@@ -20,16 +20,29 @@ extern const char* const kSolvingTitle;      // "Составляю распис
 extern const char* const kSolvingStopHint;
 
 // The natural widths of the buttons.
+// The natural widths of the buttons, and the width of one with its icon alone (0: the buttons
+// keep their texts).
 struct ScheduleWidths {
   int solve = 0, improve = 0, clear = 0, excel = 0, print = 0;
   std::array<int, 3> modes{};
+  int bare = 0;
 };
 
+// The buttons that show only their icons, the toolbar being short of room.
+struct ScheduleBare {
+  bool solve = false, improve = false, clear = false, excel = false, print = false;
+  std::array<bool, 3> modes{};
+};
+
+// Where the toolbar's groups would meet, the export buttons lose their texts first, then
+// «Улучшить», «Очистить», the view toggles and «Составить расписание»; where that is not enough
+// the export buttons take a second row of a taller toolbar.
 struct ScheduleLayout {
   Area toolbar, gridCard, gridWin, side, list;
   int listY = 0, infoY = 0;
   Area bSolve, bStop, bImprove, bClear, bExcel, bPrint;
   std::array<Area, 3> modes{};
+  ScheduleBare bare;
 };
 ScheduleLayout scheduleLayout(int x, int y, int w, int h, const ScheduleWidths& nat);
 

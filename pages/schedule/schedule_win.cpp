@@ -22,7 +22,10 @@ HFONT fontOf(SideFont f) {
   }
 }
 
-void place(const ButtonP& b, const Area& a) { b->Move(a.x, a.y, a.w, a.h); }
+void place(const ButtonP& b, const Area& a, bool bare) {
+  b->SetBare(bare);
+  b->Move(a.x, a.y, a.w, a.h);
+}
 
 // A written file is opened only when it has the extension the command asked for.
 void openWritten(const std::string& path, const char* ext) {
@@ -57,6 +60,7 @@ void SchedulePage::Create(HWND parent) {
 
 void SchedulePage::Show(bool on) {
   base::Show(on);
+  if (!on) tips.clear();
   if (on) {
     bStop->Show(app.solving);
     bSolve->Show(!app.solving);
@@ -72,20 +76,28 @@ void SchedulePage::Layout(int px, int py, int pw, int ph) {
   nat.excel = bExcel->Width();
   nat.print = bPrint->Width();
   for (size_t i = 0; i < 3; i++) nat.modes[i] = bModes[i]->Width();
+  nat.bare = bSolve->BareWidth();
   L = scheduleLayout(px, py, pw, ph, nat);
-  place(bSolve, L.bSolve);
-  place(bStop, L.bStop);
-  place(bImprove, L.bImprove);
-  place(bClear, L.bClear);
-  place(bExcel, L.bExcel);
-  place(bPrint, L.bPrint);
-  for (size_t i = 0; i < 3; i++) place(bModes[i], L.modes[i]);
+  place(bSolve, L.bSolve, L.bare.solve);
+  place(bStop, L.bStop, L.bare.solve);
+  place(bImprove, L.bImprove, L.bare.improve);
+  place(bClear, L.bClear, L.bare.clear);
+  place(bExcel, L.bExcel, L.bare.excel);
+  place(bPrint, L.bPrint, L.bare.print);
+  for (size_t i = 0; i < 3; i++) {
+    place(bModes[i], L.modes[i], L.bare.modes[i]);
+    // a toggle that starts on its left neighbour's right border leaves that pixel to it
+    const Area& a = L.modes[i];
+    const bool shared = i > 0 && a.y == L.modes[i - 1].y && a.x == L.modes[i - 1].x + L.modes[i - 1].w - 1;
+    ::SetWindowRgn(bModes[i]->hwnd, shared ? ::CreateRectRgn(1, 0, a.w, a.h) : nullptr, TRUE);
+  }
   MoveWin(grid.hwnd, L.gridWin.x, L.gridWin.y, L.gridWin.w, L.gridWin.h);
   lvU->Move(L.list.x, L.list.y, L.list.w, L.list.h);
   grid.core.updateScroll();
 }
 
 void SchedulePage::Paint(HDC hdc) {
+  tips.begin();
   for (const Area& a : {L.toolbar, L.gridCard, L.side}) box(hdc, a.x, a.y, a.w, a.h, S(8), colLine, colCardBg);
   SolverStats st;
   bool have = app.sv != nullptr;
@@ -104,6 +116,15 @@ void SchedulePage::Paint(HDC hdc) {
   int pw = textWidth(hdc, fontSmallBold, pl.text) + S(16);
   pill(hdc, L.side.x + L.side.w - S(14) - pw, L.listY + S(7), pl.text, pl.bg, pl.fg);
   paintInfo(hdc);
+  tips.end();
+}
+
+std::vector<PaintedBox> SchedulePage::Painted() const {
+  PillLook pl = unplacedPill(lvU->Count());
+  const int pw = textWidth(nullptr, fontSmallBold, pl.text) + S(16);
+  const Area& sd = L.side;
+  return {{"unplaced caption", {sd.x + S(14), L.listY + S(6), textWidth(nullptr, fontBold, "Не расставлены"), S(22)}, sd},
+          {"unplaced pill", {sd.x + sd.w - S(14) - pw, L.listY + S(7), pw, S(20)}, sd}};
 }
 
 void SchedulePage::paintInfo(HDC hdc) {
@@ -124,15 +145,25 @@ void SchedulePage::paintInfo(HDC hdc) {
     }
     y += S(4);
   } else {
-    y += textWrap(hdc, kScheduleGuidance, x0, y, w0, fontSmall, colMuted) + S(8);
+    // texts that would run past the card end with "…" on their last line that fits
+    const int bottom = sd.y + sd.h - S(8);
+    auto wrapped = [&](int slot, const std::string& s, uint32_t color) {
+      bool cut = false;
+      int th = textWrapFit(hdc, s, x0, y, w0, bottom - y, fontSmall, color, &cut);
+      if (cut) tips.put(mainWnd, slot, {x0, y, w0, std::max(th, S(16))}, s);
+      if (th > 0) y += th + S(8);
+    };
+    wrapped(0, kScheduleGuidance, colMuted);
     if (app.sv) {
       std::string avoid = avoidSummary(app.sv->AvoidList());
-      if (!avoid.empty()) y += textWrap(hdc, avoid, x0, y, w0, fontSmall, colWarning) + S(8);
+      if (!avoid.empty()) wrapped(1, avoid, colWarning);
     }
   }
-  if (!hint.empty()) {
+  if (!hint.empty() && y + S(44) <= sd.y + sd.h - S(2)) {
     fillRoundA(hdc, x0, y, w0, S(44), S(6), argb(colPageBg));
-    text(hdc, hint, x0 + S(8), y + S(4), w0 - S(16), S(36), fontSmall, colInk, DT_WORDBREAK | DT_END_ELLIPSIS);
+    bool cut = false;
+    textWrapFit(hdc, hint, x0 + S(8), y + S(4), w0 - S(16), S(36), fontSmall, colInk, &cut);
+    if (cut) tips.put(mainWnd, 2, {x0, y, w0, S(44)}, hint);
   }
   const int l = sd.y + sd.h - S(28);
   if (y + S(48) < l) {

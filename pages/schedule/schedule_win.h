@@ -4,8 +4,10 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "kit/controls_win.h"
+#include "kit/tips_win.h"
 #include "pages/schedule/grid_win.h"
 #include "pages/schedule/schedule.h"
 #include "shell/page_win.h"
@@ -19,6 +21,7 @@ struct SchedulePage : base, GridPage {
   ListViewP lvU;
   std::string hint;
   ScheduleLayout L;
+  TextTips tips;  // the whole texts of the side card that were cut
   bool loading = false;
 
   void Create(HWND parent) override;
@@ -28,6 +31,7 @@ struct SchedulePage : base, GridPage {
   void Refresh() override;
   bool Command(int id, int code, HWND ctl) override;
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
+  std::vector<PaintedBox> Painted() const override;
 
   // GridPage
   void selChanged() override;

@@ -54,7 +54,7 @@ void paintPanel(HDC hdc, const Panel& panel) {
       case PanelOp::Line: textL(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color); break;
       case PanelOp::Centre: textC(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color); break;
       case PanelOp::Wrap:
-        textWrapCut(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color);
+        textWrapFit(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color);
         break;
       case PanelOp::Bar: bar(hdc, b.x, b.y, b.w, b.h, o.fraction, o.color); break;
       case PanelOp::Round: fillRound(hdc, b.x, b.y, b.w, b.h, o.radius, o.color); break;

@@ -37,6 +37,17 @@ struct SubstLayout {
 // height of the UI font.
 SubstLayout substLayout(int x, int y, int w, int h, int todayW, int moreW, int printW, int fontH);
 
+// The right card's title row: the title, the pill after it (pillW 0: none) and «Печать и
+// отчёты» at the right end. Where they would meet, the button shows its icon alone (printBareW
+// wide), then the title ends with "…", so that the pill never lies under the button.
+struct TitleRow {
+  Area title;
+  int pillX = 0;
+  Area print;
+  bool printBare = false;
+};
+TitleRow titleRow(const SubstLayout& L, int titleW, int pillW, int printBareW);
+
 // ---- the calendar ------------------------------------------------------------------------
 
 struct CalGeom {

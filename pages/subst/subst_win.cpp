@@ -74,6 +74,9 @@ void SubstPage::Layout(int px, int py, int pw, int ph) {
   moveList(lvT, L.lvT);
   moveBtn(bMore, L.more);
   moveBtn(bPrint, L.print);
+  T = TitleRow{};
+  T.print = L.print;
+  if (proj) fitTitle(nullptr);
   moveList(lvS, L.lvS);
   moveList(lvC, L.lvC);
   int nx = bAssign->Place(L.assignX, L.assignY);
@@ -82,6 +85,7 @@ void SubstPage::Layout(int px, int py, int pw, int ph) {
 
 void SubstPage::Paint(HDC hdc) {
   if (!proj) return;
+  tips.begin();
   card(hdc, L.lx, L.cy, L.lw, L.ch);
   cardTitle(hdc, L.lx, L.cy + S(4), L.lw, iconCalendar, "Дата замен");
   if (L.dateBox.w > 0) box(hdc, L.dateBox.x, L.dateBox.y, L.dateBox.w, L.dateBox.h, S(5), colFieldBorder, colFieldBg);
@@ -90,13 +94,19 @@ void SubstPage::Paint(HDC hdc) {
   textL(hdc, "Кто отсутствует:", L.lx + S(14), L.listY, L.lw - S(28), S(20), fontBold, colInk);
   paintCal(hdc);
 
-  if (L.rw <= 0) return;
+  if (L.rw <= 0) {
+    tips.end();
+    return;
+  }
   card(hdc, L.rx, L.cy, L.rw, L.ch);
   const std::string title = rightTitle(dateStr, day);
-  cardTitle(hdc, L.rx, L.cy + S(4), L.rw - S(120), iconSwap, title);
+  fitTitle(hdc);
+  drawIcon(hdc, iconSwap, L.rx + S(14), L.cy + S(16), S(16), colAccent);
+  if (textL(hdc, title, T.title.x, T.title.y, T.title.w, T.title.h, fontBold, colInk))
+    tips.put(app.hwnd, 0, T.title, title);
   PillLook pl = substPill(*proj, entries);
   if (!pl.text.empty()) {
-    pill(hdc, L.rx + textWidth(hdc, fontBold, title) + S(48), L.cy + S(14), pl.text, pl.bg, pl.fg);
+    pill(hdc, T.pillX, L.cy + S(14), pl.text, pl.bg, pl.fg);
   } else {
     fillRoundA(hdc, L.rx + S(20), L.cy + S(60), L.rw - S(40), S(44), S(6), argb(colPageBg));
     textC(hdc, noteText(app.sv && app.sv->Stats().Placed > 0), L.rx + S(28), L.cy + S(60), L.rw - S(56), S(44),
@@ -104,6 +114,19 @@ void SubstPage::Paint(HDC hdc) {
   }
   fillRect(hdc, L.rx + S(14), L.candY, L.rw - S(28), 1, colLine);
   textL(hdc, candHeading(*proj, selected()), L.rx + S(14), L.candY + S(6), L.rw - S(28), S(22), fontBold, colInk);
+  tips.end();
+}
+
+void SubstPage::fitTitle(HDC hdc) {
+  PillLook pl = substPill(*proj, entries);
+  pillW = pl.text.empty() ? 0 : textWidth(hdc, fontSmallBold, pl.text) + S(16);
+  titleW = textWidth(hdc, fontBold, rightTitle(dateStr, day));
+  TitleRow r = titleRow(L, titleW, pillW, bPrint->BareWidth());
+  if (r.print != T.print || r.printBare != bPrint->Bare) {
+    bPrint->SetBare(r.printBare);
+    moveBtn(bPrint, r.print);
+  }
+  T = r;
 }
 
 void SubstPage::paintCal(HDC hdc) {
@@ -149,7 +172,21 @@ void SubstPage::paintCal(HDC hdc) {
       fillCircle(hdc, c.x + (L.lw - S(28)) / 14 - S(2), c.y + c.h - S(9), S(5), dot);
     }
   }
-  textL(hdc, calSummary(*proj, m), g.x0, g.gy + 6 * g.chh + S(4), g.iw, S(22), fontSmall, colMuted);
+  const std::string summary = calSummary(*proj, m);
+  const Area sb{g.x0, g.gy + 6 * g.chh + S(4), g.iw, S(22)};
+  if (textL(hdc, summary, sb.x, sb.y, sb.w, sb.h, fontSmall, colMuted)) tips.put(app.hwnd, 1, sb, summary);
+}
+
+std::vector<PaintedBox> SubstPage::Painted() const {
+  std::vector<PaintedBox> out;
+  if (!proj || L.rw <= 0) return out;
+  const Area right{L.rx, L.cy, L.rw, L.ch};
+  out.push_back({"title", {T.title.x, T.title.y, std::min(titleW, T.title.w), T.title.h}, right});
+  if (pillW > 0) out.push_back({"pill", {T.pillX, L.cy + S(14), pillW, S(20)}, right});
+  const CalGeom g = cal();
+  if (g.shown)
+    out.push_back({"calendar summary", {g.x0, g.gy + 6 * g.chh + S(4), g.iw, S(22)}, {L.lx, L.cy, L.lw, L.ch}});
+  return out;
 }
 
 int SubstPage::selEntry() const { return idAt(lvS->ids, lvS->Sel(), -1); }
@@ -237,6 +274,7 @@ NotifyResult SubstPage::Notify(NMHDR* hdr, LPARAM) {
 
 void SubstPage::Show(bool show) {
   base::Show(show);
+  if (!show) tips.clear();
   if (show && proj) ShowWin(lvS->hwnd, substCount(*proj, entries).total > 0);
 }
 

@@ -3,6 +3,7 @@
 // chosen, the ranked candidates, and the several-days and print menus.
 #pragma once
 #include "kit/controls_win.h"
+#include "kit/tips_win.h"
 #include "pages/subst/subst.h"
 #include "shell/page_win.h"
 
@@ -14,6 +15,9 @@ struct SubstPage : base, SubstCore {
   ButtonP bPrev, bNext, bToday, bAssign, bCancel, bPrint, bMore;
   ListViewP lvT, lvS, lvC;
   SubstLayout L;
+  TitleRow T;                // the right card's title row, as painted last
+  int titleW = 0, pillW = 0;  // the widths of the title's text and of its pill (0: none)
+  TextTips tips;             // the whole texts of the title and the calendar's summary when cut
   bool settingText = false;  // the page itself writes the date field
 
   void Create(HWND parent) override;
@@ -25,11 +29,14 @@ struct SubstPage : base, SubstCore {
   void Refresh() override;
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
+  std::vector<PaintedBox> Painted() const override;
 
   // The selected row of the lessons list as an index of entries, -1 when none.
   int selEntry() const;
   CalGeom cal() const { return calGeom(L); }
   void paintCal(HDC hdc);
+  // The right card's title row for the texts of now; moves «Печать и отчёты» when it changes.
+  void fitTitle(HDC hdc);
   void more();
   void print();
   // Binds the page to the application's project and cached solver.

@@ -11,6 +11,7 @@
 #include "model/text.h"
 #include "pages/common/crud_win.h"
 #include "pages/load/load_win.h"
+#include "kit/tips_win.h"
 #include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
@@ -18,6 +19,7 @@
 #include "support/appdata_scope_win.h"
 #include "support/builder.h"
 #include "support/modal_recorder_win.h"
+#include "support/screens_win.h"
 #include "support/testutil.h"
 
 namespace kel {
@@ -358,6 +360,23 @@ TEST_F(LoadPageTest, OverviewsOfAFortyFourClassSchool) {
                 m == loadModePlan ? "plan" : "tariff", page->lvM->Count(), fill, fillCpu, paint);
   }
   EXPECT_EQ(page->lvM->Count(), int(app.proj->Teachers.size()));
+}
+
+TEST_F(LoadPageTest, EveryScreenKeepsTheHeadsPillAndTheFormClearOfTheButtons) {
+  app.setProject(DemoProject(), "");
+  page->classID = app.proj->Classes.front()->ID;
+  app.switchPage(pageLoad);
+  std::vector<test::View> views;
+  const std::pair<int, const char*> modes[] = {
+      {loadModeClasses, "load-classes"}, {loadModePlan, "load-plan"}, {loadModeTariff, "load-tariff"}};
+  for (auto [m, name] : modes)
+    views.push_back({name, [this, m] {
+                       app.switchPage(pageLoad);
+                       page->setMode(m);
+                     }});
+  test::checkScreens(views);
+  page->setMode(loadModeClasses);
+  EXPECT_EQ(tipTextOf(app.hwnd, reinterpret_cast<uintptr_t>(page->bXls->hwnd)), page->bXls->Bare ? page->bXls->Text : "");
 }
 
 }  // namespace

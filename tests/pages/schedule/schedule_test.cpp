@@ -4,6 +4,7 @@
 
 #include "pages/schedule/schedule.h"
 #include "support/builder.h"
+#include "support/dpi_scope.h"
 
 namespace kel {
 namespace {
@@ -30,6 +31,61 @@ TEST(ScheduleLayoutTest, At96Dpi) {
   EXPECT_EQ(L.listY, 286);
   EXPECT_EQ(L.list, (Area{908, 318, 274, (520 - 110) * 45 / 100}));
   EXPECT_EQ(L.infoY, 318 + 184 + 12);
+}
+
+// The buttons' widths as the window measures them at a DPI, and every button of a layout.
+ScheduleWidths widthsAt(int d) {
+  auto sc = [d](int n) { return scaled(n, d); };
+  return {sc(175), sc(110), sc(108), sc(75), sc(160), {sc(100), sc(104), sc(112)}, sc(44)};
+}
+std::vector<Area> buttons(const ScheduleLayout& L) {
+  return {L.bSolve, L.bImprove, L.bClear, L.modes[0], L.modes[1], L.modes[2], L.bExcel, L.bPrint};
+}
+
+// solve, improve, clear, the three toggles, excel, print
+std::vector<bool> bareFlags(const ScheduleBare& b) {
+  return {b.solve, b.improve, b.clear, b.modes[0], b.modes[1], b.modes[2], b.excel, b.print};
+}
+
+TEST(ScheduleLayoutTest, AShortToolbarDropsTextsThenTakesASecondRow) {
+  struct Case {
+    int dpi, w;
+    int toolbarH;
+    std::vector<bool> bare;
+  };
+  const bool t = true, o = false;
+  const Case cases[] = {
+      {96, 1200, 50, {o, o, o, o, o, o, o, o}},  // the natural row
+      {96, 1024, 50, {o, o, o, o, o, o, o, t}},  // «Печать, сайт, чат» loses its text first
+      {120, 1600, 62, {o, o, o, o, o, o, o, o}},
+      {120, 1200, 62, {o, o, o, o, o, o, o, t}},
+      {144, 1366, 75, {o, o, o, o, o, o, t, t}},
+      {144, 1280, 75, {o, t, o, o, o, o, t, t}},
+      {144, 1000, 75, {o, t, t, o, t, t, t, t}},
+      {144, 800, 75, {t, t, t, t, t, t, t, t}},  // the build button last
+      {144, 600, 75 + 45 + 12, {t, t, t, t, t, t, o, o}},  // the export buttons on a second row
+  };
+  for (const Case& c : cases) {
+    DpiScope d(c.dpi);
+    ScheduleLayout L = scheduleLayout(0, 0, c.w, 700, widthsAt(c.dpi));
+    EXPECT_EQ(L.toolbar.h, c.toolbarH) << c.dpi << " " << c.w;
+    EXPECT_EQ(bareFlags(L.bare), c.bare) << c.dpi << " " << c.w;
+    // the buttons apart (the toggles share one pixel) and inside the toolbar card above the grid
+    std::vector<Area> b = buttons(L);
+    for (size_t i = 0; i < b.size(); i++) {
+      EXPECT_GE(b[i].x, L.toolbar.x) << i;
+      EXPECT_LE(b[i].x + b[i].w, L.toolbar.x + L.toolbar.w) << i;
+      EXPECT_LE(b[i].y + b[i].h, L.toolbar.y + L.toolbar.h) << i;
+      for (size_t j = i + 1; j < b.size(); j++) {
+        const Area &p = b[i], &q = b[j];
+        int shared = std::min(p.x + p.w, q.x + q.w) - std::max(p.x, q.x);
+        bool meet = shared > 0 && p.y < q.y + q.h && q.y < p.y + p.h;
+        EXPECT_FALSE(meet && !(i >= 3 && j == i + 1 && j <= 5 && shared == 1)) << c.w << ": " << i << " " << j;
+      }
+    }
+    EXPECT_EQ(L.gridCard.y, L.toolbar.y + L.toolbar.h + PagePad());
+    EXPECT_EQ(L.side.y, L.gridCard.y);
+  }
 }
 
 TEST(ScheduleSide, TitlesBarsAndProgress) {

@@ -12,11 +12,13 @@
 #include "model/demo.h"
 #include "model/fsio.h"
 #include "pages/schedule/schedule_win.h"
+#include "kit/tips_win.h"
 #include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/modal_recorder_win.h"
+#include "support/screens_win.h"
 #include "support/testutil.h"
 #include "tools/synth/synth.h"
 
@@ -339,6 +341,14 @@ TEST_F(Schedule, PaintTimeOfAFortyFourClassSchool) {
   int k = g().unitCol(i);
   EXPECT_GE(k, 0);
   app.loadDemo();
+}
+
+TEST_F(Schedule, EveryScreenKeepsTheToolbarsButtonsApartAndThePillClear) {
+  if (!app.sv || app.sv->Stats().Placed == 0) buildDemo();
+  test::checkScreens({{"schedule", [] { app.switchPage(pageSchedule); }}});
+  // a button that shows its icon alone has its text as a tooltip
+  for (const ButtonP& b : {page->bSolve, page->bImprove, page->bClear, page->bExcel, page->bPrint, page->bModes[2]})
+    EXPECT_EQ(tipTextOf(app.hwnd, reinterpret_cast<uintptr_t>(b->hwnd)), b->Bare ? b->Text : "") << b->Text;
 }
 
 }  // namespace

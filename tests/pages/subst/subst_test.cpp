@@ -54,6 +54,36 @@ TEST(SubstLayout, WithTheCalendarAt600AndWithoutAt500) {
   EXPECT_GE(c.ch, 0);
 }
 
+TEST(SubstLayout, TheTitlesPillStaysClearOfThePrintButton) {
+  struct Case {
+    int w, titleW, pillW;
+    Area title;
+    int pillX;
+    bool bare;
+  };
+  // the card's title starts at 388; «Печать и отчёты» is 160 wide, 44 with its icon alone
+  const Case cases[] = {
+      {1200, 250, 90, {388, 128, 668, 24}, 648, false},  // as the page places it
+      {800, 200, 90, {388, 128, 200, 24}, 598, true},    // the button loses its text
+      {800, 250, 90, {388, 128, 240, 24}, 638, true},    // and the title ends with "…"
+      {800, 300, 0, {388, 128, 300, 24}, 698, true},     // no pill: the title runs to the button
+      {600, 250, 90, {388, 128, 40, 24}, 438, true},
+  };
+  for (const Case& c : cases) {
+    SubstLayout L = substLayout(0, 106, c.w, 600, 90, 140, 160, 16);
+    TitleRow r = titleRow(L, c.titleW, c.pillW, 44);
+    EXPECT_EQ(r.title, c.title) << c.w << " " << c.titleW;
+    EXPECT_EQ(r.printBare, c.bare) << c.w << " " << c.titleW;
+    if (c.pillW > 0) {
+      EXPECT_EQ(r.pillX, c.pillX) << c.w << " " << c.titleW;
+    }
+    EXPECT_EQ(r.print.x + r.print.w, L.print.x + L.print.w);
+    EXPECT_EQ(r.print.w, c.bare ? 44 : 160);
+    const int end = c.pillW > 0 ? r.pillX + c.pillW : r.title.x + r.title.w;
+    EXPECT_LE(end, r.print.x - 8) << c.w << " " << c.titleW;
+  }
+}
+
 TEST(SubstCalendar, DaysOfMarch2026AndJanuary2027) {
   auto m = calDays(Date{2026, 3, 1});
   EXPECT_EQ(m[0], (Date{2026, 2, 23}));

@@ -10,11 +10,13 @@
 #include "model/demo.h"
 #include "model/fsio.h"
 #include "pages/subst/subst_win.h"
+#include "kit/tips_win.h"
 #include "main/pages_win.h"
 #include "shell/app_win.h"
 #include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/modal_recorder_win.h"
+#include "support/screens_win.h"
 #include "support/testutil.h"
 #include "tools/synth/synth.h"
 
@@ -277,6 +279,24 @@ TEST_F(Subst, TheArrowSwitchOnTheFortyFourClassSchool) {
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / n;
   std::printf("[ figure ] day switch by the arrow, 44 classes, %zu teachers: %.2f ms\n", pg->teachers.size(), ms);
   EXPECT_EQ(pg->dateStr, "01.03.2027");
+}
+
+TEST_F(Subst, EveryScreenKeepsThePillClearOfThePrintButton) {
+  ModalRecorder rec;
+  type("03.03.2027");
+  int row = busyRow();
+  ASSERT_GE(row, 0);
+  pg->lvT->SetChecked(row, true);  // records: the pill, the list, the month's figures
+  ASSERT_FALSE(pg->entries.empty());
+  test::checkScreens({{"subst", [] { app.switchPage(pageSubst); }}});
+  EXPECT_EQ(tipTextOf(app.hwnd, reinterpret_cast<uintptr_t>(pg->bPrint->hwnd)), pg->bPrint->Bare ? pg->bPrint->Text : "");
+  // the calendar's summary, when cut, has its whole text as a tooltip
+  RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const auto& tips = pg->tips.tips();
+  if (auto it = tips.find(1); it != tips.end()) {
+    EXPECT_EQ(it->second.text, calSummary(*app.proj, calMonth(pg->calMon)));
+    EXPECT_EQ(tipTextOf(app.hwnd, pg->tips.key(1)), it->second.text);
+  }
 }
 
 }  // namespace

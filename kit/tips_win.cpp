@@ -1,0 +1,138 @@
+#include "kit/tips_win.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+namespace kel {
+
+namespace {
+
+// Painted texts have keys far above any window handle a tooltip also serves.
+uintptr_t nextBase = uintptr_t(1) << 30;
+
+std::unordered_map<HWND, HWND>& tipWindows() {
+  static std::unordered_map<HWND, HWND> t;
+  return t;
+}
+
+HWND tipWindow(HWND owner, bool make) {
+  auto& t = tipWindows();
+  auto it = t.find(owner);
+  if (it != t.end()) {
+    if (::IsWindow(it->second)) return it->second;
+    t.erase(it);
+  }
+  if (!make || !owner) return nullptr;
+  HWND tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                               hInst ? hInst : ::GetModuleHandleW(nullptr), nullptr);
+  if (!tip) return nullptr;
+  // long texts wrap
+  ::SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, S(420));
+  t[owner] = tip;
+  return tip;
+}
+
+TOOLINFOW toolInfo(HWND owner, uintptr_t key, UINT flags) {
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof ti;
+  ti.uFlags = flags;
+  ti.hwnd = owner;
+  ti.uId = key;
+  return ti;
+}
+
+bool hasTool(HWND tip, TOOLINFOW ti) { return ::SendMessageW(tip, TTM_GETTOOLINFOW, 0, LPARAM(&ti)) != 0; }
+
+void setTool(HWND owner, uintptr_t key, UINT flags, const RECT* box, std::string_view text) {
+  HWND tip = tipWindow(owner, !text.empty());
+  if (!tip) return;
+  TOOLINFOW ti = toolInfo(owner, key, flags);
+  if (text.empty()) {
+    ::SendMessageW(tip, TTM_DELTOOLW, 0, LPARAM(&ti));
+    return;
+  }
+  std::wstring w(W(text));
+  ti.lpszText = w.data();
+  if (box) ti.rect = *box;
+  if (!hasTool(tip, toolInfo(owner, key, flags))) {
+    ::SendMessageW(tip, TTM_ADDTOOLW, 0, LPARAM(&ti));
+    return;
+  }
+  ::SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, LPARAM(&ti));
+  if (box) ::SendMessageW(tip, TTM_NEWTOOLRECTW, 0, LPARAM(&ti));
+}
+
+}  // namespace
+
+void setWindowTip(HWND ctl, std::string_view text) {
+  HWND owner = ctl ? ::GetParent(ctl) : nullptr;
+  if (!owner) return;
+  setTool(owner, reinterpret_cast<uintptr_t>(ctl), TTF_IDISHWND | TTF_SUBCLASS, nullptr, text);
+}
+
+TextTips::TextTips(int slots) : base_(nextBase), slots_(std::max(slots, 1)) { nextBase += uintptr_t(slots_); }
+
+TextTips::~TextTips() {
+  if (::IsWindow(owner_)) clear();
+}
+
+void TextTips::begin() {
+  for (auto& [slot, t] : tips_) t.used = false;
+}
+
+void TextTips::put(HWND owner, int slot, const Area& box, std::string_view text) {
+  if (slot < 0 || slot >= slots_) return;
+  if (owner != owner_) {
+    clear();
+    owner_ = owner;
+  }
+  if (text.empty()) {
+    drop(slot);
+    return;
+  }
+  auto it = tips_.find(slot);
+  if (it != tips_.end() && it->second.box == box && it->second.text == text) {
+    it->second.used = true;
+    return;
+  }
+  RECT r{box.x, box.y, box.x + box.w, box.y + box.h};
+  setTool(owner_, base_ + uintptr_t(slot), TTF_SUBCLASS, &r, text);
+  tips_[slot] = Tip{box, std::string(text), true};
+}
+
+void TextTips::end() {
+  std::vector<int> gone;
+  for (const auto& [slot, t] : tips_)
+    if (!t.used) gone.push_back(slot);
+  for (int slot : gone) drop(slot);
+}
+
+void TextTips::clear() {
+  while (!tips_.empty()) drop(tips_.begin()->first);
+}
+
+void TextTips::drop(int slot) {
+  if (tips_.erase(slot) && owner_) setTool(owner_, base_ + uintptr_t(slot), TTF_SUBCLASS, nullptr, "");
+}
+
+std::string tipTextOf(HWND owner, uintptr_t key) {
+  HWND tip = tipWindow(owner, false);
+  if (!tip) return {};
+  wchar_t buf[1024] = {};
+  for (UINT flags : {UINT(TTF_IDISHWND), UINT(0)}) {
+    TOOLINFOW ti = toolInfo(owner, key, flags);
+    ti.lpszText = buf;
+    if (!hasTool(tip, ti)) continue;
+    buf[0] = 0;
+    ::SendMessageW(tip, TTM_GETTEXTW, WPARAM(std::size(buf)), LPARAM(&ti));
+    return fromW(buf);
+  }
+  return {};
+}
+
+}  // namespace kel
