@@ -4,41 +4,23 @@
 // so that the figures below start from a clean heap, then loads and saves it and prints the
 // heap peak of each (every byte handed out by operator new, counted by this program) against
 // the file size, the heap the loaded project keeps, and the process's largest resident size.
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "model/model.h"
+#include "tools/heapcount/heap_count.h"
 #include "tools/synth/synth.h"
 
 namespace {
 
-std::atomic<int64_t> live{0}, peak{0}, count{0};
-
-void* take(size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  int64_t now = live += int64_t(malloc_usable_size(p));
-  count++;
-  int64_t was = peak.load();
-  while (now > was && !peak.compare_exchange_weak(was, now)) {
-  }
-  return p;
-}
-
-void give(void* p) {
-  if (!p) return;
-  live -= int64_t(malloc_usable_size(p));
-  std::free(p);
-}
+using kel::heap::live;
+using kel::heap::peak;
 
 double mb(int64_t b) { return double(b) / (1 << 20); }
 
@@ -49,21 +31,6 @@ long maxRssKb() {
 }
 
 }  // namespace
-
-void* operator new(size_t n) { return take(n); }
-void* operator new[](size_t n) { return take(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return take(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { give(p); }
-void operator delete[](void* p) noexcept { give(p); }
-void operator delete(void* p, size_t) noexcept { give(p); }
-void operator delete[](void* p, size_t) noexcept { give(p); }
 
 int main(int argc, char** argv) {
   int classes = argc > 1 ? std::atoi(argv[1]) : 44;

@@ -158,10 +158,8 @@ void LoadPage::placeHead() {
   const int listH = ch - S(80) - (h.listY - cy - S(46));
   if (!classes) {
     // each column width would repaint a visible list view at once
-    SendMessage(lvM->hwnd, WM_SETREDRAW, FALSE, 0);
+    NoRedraw quiet(lvM->hwnd);
     lvM->Move(mx + S(8), h.listY, mw - S(16), listH);
-    SendMessage(lvM->hwnd, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(lvM->hwnd, nullptr, TRUE);
   } else {
     lvL->Move(mx + S(8), h.listY, mw - S(16), listH);
   }

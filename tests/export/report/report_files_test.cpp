@@ -170,8 +170,8 @@ TEST(ReportFiles, WriteForReaders) {
   EXPECT_EQ(ExportSubReportXLSX(*m.p, r, dir + "/Замены за март 2026.xlsx", colors), "");
   EXPECT_EQ(ExportSubReportHTML(*m.p, r, dir + "/Замены за март 2026.html", colors), "");
   SubReport none = BuildSubReport(*m.p, {2026, 2, 1}, {2026, 2, 28});
-  EXPECT_EQ(ExportSubReportXLSX(*m.p, none, dir + "/empty.xlsx"), "");
-  EXPECT_EQ(ExportSubReportHTML(*m.p, none, dir + "/empty.html"), "");
+  EXPECT_EQ(ExportSubReportXLSX(*m.p, none, dir + "/empty.xlsx", colors), "");
+  EXPECT_EQ(ExportSubReportHTML(*m.p, none, dir + "/empty.html", colors), "");
 }
 
 TEST(ReportFiles, WriteFailureIsReturned) {

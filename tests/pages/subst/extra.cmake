@@ -5,7 +5,7 @@ if(TEST subst_e2e)
   set_tests_properties(subst_e2e PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 # kmr subst on the solved demo school, read back by an independent reader.
-if(TARGET kmr)
+if(NOT CMAKE_CROSSCOMPILING AND TARGET kmr)
   add_test(NAME kmr_subst
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/kmr_subst.sh $<TARGET_FILE:kmr> ${CMAKE_CURRENT_BINARY_DIR}/kmr_subst)
 endif()

@@ -7,13 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "win/win32_win.h"  // before psapi.h
-#include <malloc.h>
 #include <psapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <new>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,44 +20,15 @@
 #include "solver/solver.h"
 #include "support/app_run_win.h"
 #include "support/testutil.h"
+#include "tools/heapcount/heap_count.h"
 #include "tools/synth/synth.h"
 
 namespace {
 
-std::atomic<int64_t> heapLive{0}, heapPeak{0};
-
-void* take(size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  int64_t now = heapLive += int64_t(_msize(p));
-  int64_t was = heapPeak.load();
-  while (now > was && !heapPeak.compare_exchange_weak(was, now)) {
-  }
-  return p;
-}
-
-void give(void* p) {
-  if (!p) return;
-  heapLive -= int64_t(_msize(p));
-  std::free(p);
-}
+using kel::heap::live;
+using kel::heap::peak;
 
 }  // namespace
-
-void* operator new(size_t n) { return take(n); }
-void* operator new[](size_t n) { return take(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return take(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { give(p); }
-void operator delete[](void* p) noexcept { give(p); }
-void operator delete(void* p, size_t) noexcept { give(p); }
-void operator delete[](void* p, size_t) noexcept { give(p); }
 
 namespace kel {
 namespace {
@@ -183,24 +151,24 @@ TEST_F(OpenSave, AFileNearTheReadLimitOpensAndSavesWithinAFewTimesItsSize) {
   ASSERT_LE(size_t(size), kProjectFileLimit);
   ASSERT_GT(size, int64_t(kProjectFileLimit) * 3 / 4);
 
-  int64_t base = heapLive.load();
-  heapPeak = base;
+  int64_t base = live.load();
+  peak = base;
   double t = threadMs();
   LoadResult r = loadProjectFile(*app.fs, file);
   ASSERT_TRUE(r.project);
   app.setProject(r.project, file);
   r = {};
   double openMs = threadMs() - t;
-  int64_t openPeak = heapPeak.load() - base, kept = heapLive.load() - base;
+  int64_t openPeak = peak.load() - base, kept = live.load() - base;
   ASSERT_EQ(app.proj->Subs.size(), 540000u);
 
-  heapPeak = heapLive.load();
-  int64_t before = heapLive.load();
+  peak = live.load();
+  int64_t before = live.load();
   t = threadMs();
   app.dirty = true;
   ASSERT_TRUE(app.saveNow(true));
   double saveMs = threadMs() - t;
-  int64_t savePeak = heapPeak.load() - before;
+  int64_t savePeak = peak.load() - before;
   EXPECT_EQ(readFile(file).data, bytes);
 
   PROCESS_MEMORY_COUNTERS pmc{};
