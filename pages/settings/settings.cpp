@@ -276,17 +276,19 @@ void SettingsGeom::days(int endY, int dpi) {
   for (int i = 0; i < kWeekDays; i++) dayX[size_t(i)] = ax + S(14) + i * (dayW + S(6));
 }
 
-void SettingsGeom::bells(int endY, int nPeriods, int dpi, int scrolled) {
+void SettingsGeom::bells(int endY, int nPeriods, int dpi, int scrolled, int fieldNeed) {
   auto S = [dpi](int n) { return scaled(n, dpi); };
   fillY = endY;
   periods = nPeriods;
   bellW = (bw - S(28) - S(10)) / 2;
+  const bool oneColumn = fieldNeed > 0 && bellW - S(52) < fieldNeed;
+  if (oneColumn) bellW = bw - S(28);
   int slots = periods < kBellCount ? periods + 1 : kBellCount;
-  int rows = std::max((slots + 1) / 2, 1);
+  int rows = oneColumn ? slots : std::max((slots + 1) / 2, 1);
   int top = endY + S(30) + S(16);
   int pitch = std::max(std::min((cy + ch - (top + scrolled) - S(40)) / rows, S(34)), S(30));
   for (int i = 0; i < kBellCount; i++) {
-    bellX[size_t(i)] = bx + S(14) + (i / rows) * (bellW + S(10));
+    bellX[size_t(i)] = bx + S(14) + std::min(i / rows, oneColumn ? 0 : 1) * (bellW + S(10));
     bellY[size_t(i)] = top + (i % rows) * pitch;
   }
   remY = top + rows * pitch + S(4);

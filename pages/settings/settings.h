@@ -120,7 +120,9 @@ struct SettingsGeom {
   void days(int endY, int dpi);
   // The bell slots below the bell form, which ends at endY; scrolled: how far the bell card is
   // scrolled (the rows' spacing follows the card's room, never closer than a slot and a gap).
-  void bells(int endY, int periods, int dpi, int scrolled = 0);
+  // fieldNeed: the width a bell's field needs to show a whole bell ("08:30–09:15"); where two
+  // columns would cut it, the slots stand in one column (0: always two).
+  void bells(int endY, int periods, int dpi, int scrolled = 0, int fieldNeed = 0);
   // The school card's and the bell card's parts under their titles, which scroll when their
   // content is taller, and the bottoms of that content as laid out.
   Area body(int cardX, int cardW, int dpi) const;

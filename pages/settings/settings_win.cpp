@@ -87,7 +87,7 @@ void SettingsPage::Layout(int px, int py, int pw, int ph) {
     }
     int t = bf.Layout(bellFormX(dpi), formY(dpi) - ob, bellFormW(dpi));
     bFill->Place(bellFormX(dpi), t);
-    bells(t, p.Periods, dpi, ob);
+    bells(t, p.Periods, dpi, ob, textWidth(nullptr, fontUI, "08:30–09:15") + scaled(14, dpi));
     for (int i = 0; i < kBellCount; i++) {
       Area r = bellEdit(i, fh, dpi);
       MoveWin(bellEdits[size_t(i)], r.x, r.y, r.w, r.h);

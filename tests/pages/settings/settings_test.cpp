@@ -459,6 +459,13 @@ TEST(SettingsGeom, BellRowsNeverOverlapAndScrollAsOne) {
   g.bells(g.cy + 400 - 100, 14, 144, 100);
   EXPECT_EQ(g.bellY[1] - g.bellY[0], pitch);
   EXPECT_EQ(g.bellsEnd(144), end - 100);
+  // a field too narrow for a whole bell: the slots stand in one column, as wide as the card
+  g.bells(g.cy + 400, 7, 144, 0, g.bellW - scaled(52, 144) + 1);
+  EXPECT_EQ(g.bellW, g.bw - scaled(28, 144));
+  for (int i = 0; i < kBellCount; i++) EXPECT_EQ(g.bellX[size_t(i)], g.bx + scaled(14, 144)) << i;
+  EXPECT_EQ(g.bellY[7] - g.bellY[6], pitch);
+  g.bells(g.cy + 400, 7, 144, 0, 1);  // a field wide enough: two columns
+  EXPECT_EQ(g.bellW, (g.bw - scaled(38, 144)) / 2);
   // the day lists and their hint end below the school card's lists
   g.days(g.cy + 300, 144);
   EXPECT_EQ(g.schoolEnd(144), g.cy + 300 + scaled(122, 144));
