@@ -3,7 +3,7 @@
 # Sourced by scripts/run (see README.md here); restarts the program with the demo project.
 winp() { echo "Z:$1" | sed 's#/#\\#g'; }
 demo_file="$root/$build/winehome/Демо-школа.kmr"
-"$KEL_WINE64" "$probe" demo "$(winp "$demo_file")"
+"$KEL_WINE64" "$probe" demo "$(winp "$demo_file")" >/dev/null
 "$KEL_WINE64" "$probe" close >/dev/null 2>&1 || true
 for _ in $(seq 1 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.25; done
 "$KEL_WINE64" "$exe" "$(winp "$demo_file")" &
