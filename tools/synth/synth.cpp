@@ -434,7 +434,7 @@ void SynthSubs(Project& p, int64_t count, uint64_t seed) {
   p.Subs.reserve(p.Subs.size() + size_t(count));
   for (int64_t k = 0; k < count;) {
     if (weekday < days) {
-      char date[16];
+      char date[32];
       std::snprintf(date, sizeof date, "%02d.%02d.%04d", d, m, y);
       for (int j = 0; j < kPerDay && k < count; j++, k++) {
         const Load& l = *p.Loads[size_t(rng.below(nLoads))];
