@@ -1,10 +1,13 @@
 // Substitution benchmarks: recompute for three absent teachers on the 44-class school (the
-// page's work after the first tick of a day, every record ranked), and the ranking of one lesson.
+// page's work after the first tick of a day, every record ranked), the ranking of one lesson,
+// and the calendar's marks and month summary over the 150,000 records of
+// `kmr synth --classes 200 --subs 150000`.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 
 #include "pages/subst/core.h"
+#include "pages/subst/subst.h"
 #include "solver/solver.h"
 #include "tools/synth/synth.h"
 
@@ -70,6 +73,29 @@ void BM_Candidates44(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(page.candidates(r, absent).size());
 }
 BENCHMARK(BM_Candidates44)->Unit(benchmark::kMicrosecond);
+
+const Project& history200() {
+  static ProjectP p = [] {
+    ProjectP out = SynthSchool(200, 1);
+    SynthSubs(*out, 150000, 1);
+    return out;
+  }();
+  return *p;
+}
+
+constexpr Date kMarch2005{2005, 3, 1};  // a month with records
+
+// What every paint of the calendar computed before: the marks of every date and the summary.
+void BM_CalMarksAndSummary200(benchmark::State& st) {
+  const Project& p = history200();
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(calMarks(p).size());
+    benchmark::DoNotOptimize(calSummary(p, kMarch2005).size());
+  }
+  st.counters["records"] = double(p.Subs.size());
+  st.counters["loads"] = double(p.Loads.size());
+}
+BENCHMARK(BM_CalMarksAndSummary200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
