@@ -85,7 +85,8 @@ const Project& history200() {
 
 constexpr Date kMarch2005{2005, 3, 1};  // a month with records
 
-// What every paint of the calendar computed before: the marks of every date and the summary.
+// What every paint of the calendar computed before: the marks of every date and the summary
+// (each record's load was then looked up along the list of loads).
 void BM_CalMarksAndSummary200(benchmark::State& st) {
   const Project& p = history200();
   for (auto _ : st) {
@@ -96,6 +97,32 @@ void BM_CalMarksAndSummary200(benchmark::State& st) {
   st.counters["loads"] = double(p.Loads.size());
 }
 BENCHMARK(BM_CalMarksAndSummary200)->Unit(benchmark::kMillisecond);
+
+// What the page computes now, once for each month shown and each change of the records.
+void BM_CalMonthMarks200(benchmark::State& st) {
+  const Project& p = history200();
+  for (auto _ : st) benchmark::DoNotOptimize(calMonthMarks(p, kMarch2005).summary.size());
+  st.counters["records"] = double(p.Subs.size());
+}
+BENCHMARK(BM_CalMonthMarks200)->Unit(benchmark::kMillisecond);
+
+// The page's own work of a date switch there, without its lists: the day's records found
+// among all of them, the absent-teacher rows, and the calendar's month when it is kept.
+void BM_DateSwitch200(benchmark::State& st) {
+  static ProjectP p = std::make_shared<Project>(history200());
+  SubstCore page;
+  page.proj = p;
+  page.tt = TimetableView(NewSolver(p));
+  CalCache cal;
+  bool next = false;
+  for (auto _ : st) {
+    page.setDate((next = !next) ? "15.03.2005" : "16.03.2005");
+    benchmark::DoNotOptimize(cal.get(*p, 1, page.subsVer, page.calMon).summary.size());
+  }
+  st.counters["records_of_the_day"] = double(page.entries.size());
+  st.counters["calendar_builds"] = double(cal.builds());
+}
+BENCHMARK(BM_DateSwitch200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
