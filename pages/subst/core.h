@@ -100,7 +100,7 @@ class SubstCore {
   std::vector<candidate> cands;
   std::vector<TeacherRow> teachers;
   bool loading = false;
-  int sel = -1;  // the selected record: an index of entries, -1 none
+  int sel = -1;     // the selected record: an index of entries, -1 none
   int subsVer = 0;  // every store adds 1: the project's records changed
 
   // Makes a date the page's date and loads its stored records (never recomputes).

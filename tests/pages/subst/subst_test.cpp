@@ -162,17 +162,22 @@ void expectMonth(const CalMonthMarks& got, const Project& p, Date month) {
 TEST(SubstCalendar, OnePassGivesTheMarksAndSummaryOfEveryMonth) {
   ProjectP p = NewProject();
   LoadP l = addLoad(*p, 0, 0, 0, 2);
-  addSubst(*p, "02.03.2026", 0, 1, l->ID, 5, 7);
-  addSubst(*p, "02.03.2026", 0, 2, l->ID, 5, 0);
-  addSubst(*p, "31.03.2026", 1, 1, l->ID, 6, 7);
-  addSubst(*p, "31.03.2026", 1, 1, l->ID, 6, 0);
-  addSubst(*p, "04.03.2026", 2, 1, 999, 5, 0);    // its load is gone
-  addSubst(*p, "05.03.2026", 2, 9, l->ID, 5, 0);  // outside the grid
-  addSubst(*p, "4.3.2026", 2, 1, l->ID, 5, 0);
-  addSubst(*p, " 06.03.2026", 2, 1, l->ID, 5, 7);  // counted in the month, marks no day
-  addSubst(*p, "31.02.2026", 2, 1, l->ID, 5, 0);   // no such day
-  addSubst(*p, "29.02.2028", 2, 1, l->ID, 8, 0);
-  addSubst(*p, "01.01.0999", 2, 1, l->ID, 8, 7);
+  const int32_t L = l->ID;
+  struct {
+    const char* date;
+    int day, per;
+    int32_t load, absent, teacher;
+  } const records[] = {
+      {"02.03.2026", 0, 1, L, 5, 7},  {"02.03.2026", 0, 2, L, 5, 0},
+      {"31.03.2026", 1, 1, L, 6, 7},  {"31.03.2026", 1, 1, L, 6, 0},
+      {"04.03.2026", 2, 1, 999, 5, 0},  // its load is gone
+      {"05.03.2026", 2, 14, L, 5, 0},   // outside the grid
+      {"4.3.2026", 2, 1, L, 5, 0},
+      {" 06.03.2026", 2, 1, L, 5, 7},  // counted in the month, marks no day
+      {"31.02.2026", 2, 1, L, 5, 0},   // no such day
+      {"29.02.2028", 2, 1, L, 8, 0},  {"01.01.0999", 2, 1, L, 8, 7},
+  };
+  for (const auto& r : records) addSubst(*p, r.date, r.day, r.per, r.load, r.absent, r.teacher);
   for (Date m : {Date{2026, 3, 1}, Date{2026, 2, 1}, Date{2026, 4, 1}, Date{2028, 2, 1}, Date{999, 1, 1}})
     expectMonth(calMonthMarks(*p, m), *p, m);
   EXPECT_EQ(calMonthMarks(*p, Date{2026, 3, 1}).marks[30], 2);
