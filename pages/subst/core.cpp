@@ -20,6 +20,16 @@ const char* const kNeedSchoolDay = "Сначала укажите учебный
 
 bool liveSubst(const Project& p, const Subst& s) { return usableSubst(p, s); }
 
+LiveSubsts::LiveSubsts(const Project& p) {
+  loads_.reserve(p.Loads.size());
+  for (const LoadP& l : p.Loads)
+    if (l) loads_.insert(l->ID);
+}
+
+bool LiveSubsts::operator()(const Subst& s) const {
+  return s.Day >= 0 && s.Day < kWeekDays && s.Per >= 0 && s.Per < kDayPeriods && loads_.count(s.Load) > 0;
+}
+
 SubstCount substCount(const Project& p, const std::vector<SubstP>& records) {
   SubstCount c;
   for (const SubstP& s : records) {
@@ -275,6 +285,7 @@ void SubstCore::store() {
   if (!proj) return;
   filter(proj->Subs, [this](const SubstP& s) { return !s || s->Date != dateStr; });
   for (const SubstP& s : entries) proj->Subs.push_back(s);
+  subsVer++;
   scheduleChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "export/dates.h"
@@ -21,6 +22,15 @@ namespace kel {
 // A stored record the page and its readers use: its load exists and its day and period lie in
 // the week grid. Every other record stays in Subs untouched and is skipped.
 bool liveSubst(const Project& p, const Subst& s);
+// liveSubst with the loads looked up in an index by ID, for a pass over all records.
+class LiveSubsts {
+ public:
+  explicit LiveSubsts(const Project& p);
+  bool operator()(const Subst& s) const;
+
+ private:
+  std::unordered_set<int32_t> loads_;
+};
 
 struct SubstCount {
   int64_t total = 0;      // live records of the date
@@ -90,7 +100,8 @@ class SubstCore {
   std::vector<candidate> cands;
   std::vector<TeacherRow> teachers;
   bool loading = false;
-  int sel = -1;  // the selected record: an index of entries, -1 none
+  int sel = -1;     // the selected record: an index of entries, -1 none
+  int subsVer = 0;  // every store adds 1: the project's records changed
 
   // Makes a date the page's date and loads its stored records (never recomputes).
   void setDate(std::string_view text);

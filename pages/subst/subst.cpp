@@ -127,26 +127,42 @@ Date monthAdd(Date m, int k) {
   return Date{int32_t(y), int32_t(idx - y * 12 + 1), 1};
 }
 
+namespace {
+void addMark(int& m, const Subst& s) {
+  if (s.Teacher == 0)
+    m = 2;
+  else if (m == 0)
+    m = 1;
+}
+}  // namespace
+
 std::map<std::string, int> calMarks(const Project& p) {
+  const LiveSubsts live(p);
   std::map<std::string, int> marks;
-  for (const SubstP& s : p.Subs) {
-    if (!s || !liveSubst(p, *s)) continue;
-    int& m = marks[s->Date];
-    if (s->Teacher == 0)
-      m = 2;
-    else if (m == 0)
-      m = 1;
-  }
+  for (const SubstP& s : p.Subs)
+    if (s && live(*s)) addMark(marks[s->Date], *s);
   return marks;
 }
 
-std::string calSummary(const Project& p, Date month) {
+std::string calSummary(const Project& p, Date month) { return calMonthMarks(p, month).summary; }
+
+CalMonthMarks calMonthMarks(const Project& p, Date month) {
   const Date m = calMonth(month);
+  const LiveSubsts live(p);
+  // the date texts of the month's days: two digits, then the same tail
+  const std::string tail = formatDate(m).substr(2);
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  CalMonthMarks r;
   int64_t k = 0, open = 0;
   std::set<int32_t> absent;
   for (const SubstP& s : p.Subs) {
-    if (!s || !liveSubst(p, *s)) continue;
-    auto [t, ok] = parseDate(s->Date);
+    if (!s || !live(*s)) continue;
+    const std::string& d = s->Date;
+    if (d.size() == tail.size() + 2 && d.compare(2, std::string::npos, tail) == 0 && digit(d[0]) && digit(d[1])) {
+      const int n = (d[0] - '0') * 10 + (d[1] - '0');
+      if (validDate(m.y, m.m, n)) addMark(r.marks[size_t(n - 1)], *s);
+    }
+    auto [t, ok] = parseDate(d);
     if (!ok || t.y != m.y || t.m != m.m) continue;
     k++;
     absent.insert(s->Absent);
@@ -157,7 +173,23 @@ std::string calSummary(const Project& p, Date month) {
     out += " · отсутствовали: " + itoa(int64_t(absent.size()));
     if (open > 0) out += " · без замены: " + itoa(open);
   }
-  return out;
+  r.summary = std::move(out);
+  return r;
+}
+
+const CalMonthMarks& CalCache::get(const Project& p, int dataVer, int subsVer, Date month) {
+  month = calMonth(month);
+  if (builds_ == 0 || proj_ != &p || dataVer_ != dataVer || subsVer_ != subsVer || subs_ != p.Subs.size() ||
+      month_ != month) {
+    data_ = calMonthMarks(p, month);
+    proj_ = &p;
+    dataVer_ = dataVer;
+    subsVer_ = subsVer;
+    subs_ = p.Subs.size();
+    month_ = month;
+    builds_++;
+  }
+  return data_;
 }
 
 std::string calTitle(Date month) {

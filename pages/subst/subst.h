@@ -76,6 +76,29 @@ Date monthAdd(Date m, int k);
 std::map<std::string, int> calMarks(const Project& p);
 // "За месяц замен: …" for the month shown.
 std::string calSummary(const Project& p, Date month);
+// The month's marks and summary in one pass over the records: the mark of day d (that of its
+// date text in calMarks, 0 for none) at marks[d - 1].
+struct CalMonthMarks {
+  std::array<int, 31> marks{};
+  std::string summary;
+};
+CalMonthMarks calMonthMarks(const Project& p, Date month);
+// The shown month's marks and summary as the page paints them, made again only when the
+// project, its data version (a deleted load drops its records), the page's stores of records
+// or the month change.
+class CalCache {
+ public:
+  const CalMonthMarks& get(const Project& p, int dataVer, int subsVer, Date month);
+  int builds() const { return builds_; }
+
+ private:
+  const Project* proj_ = nullptr;
+  int dataVer_ = 0, subsVer_ = 0;
+  size_t subs_ = 0;
+  Date month_{};
+  int builds_ = 0;
+  CalMonthMarks data_;
+};
 // "Март 2026".
 std::string calTitle(Date month);
 // The weekday header of column 0..6 (Monday first; Sunday "Вс").

@@ -145,7 +145,7 @@ void SubstPage::paintCal(HDC hdc) {
     textC(hdc, calHeader(j), g.x0 + g.cw * j, g.gy - S(22), g.cw, S(20), fontSmall,
           j < days && j < kWeekDays ? colMuted : mix(colDanger, kWhite, 0.35));
 
-  const auto marks = calMarks(*proj);
+  const CalMonthMarks& data = calData();
   const auto cells = calDays(m);
   const std::string todayStr = formatDate(today());
   const int X = std::min(g.chh, g.cw) - S(4);
@@ -166,16 +166,18 @@ void SubstPage::paintCal(HDC hdc) {
       }
     }
     textC(hdc, itoa(d.d), c.x, c.y, c.w, c.h - S(4), fontUI, ink);
-    auto mk = marks.find(text);
-    if (inMonth && mk != marks.end()) {
-      const uint32_t dot = page ? kWhite : mk->second == 2 ? colDanger : colSuccess;
+    const int mk = inMonth ? data.marks[size_t(d.d - 1)] : 0;
+    if (mk != 0) {
+      const uint32_t dot = page ? kWhite : mk == 2 ? colDanger : colSuccess;
       fillCircle(hdc, c.x + (L.lw - S(28)) / 14 - S(2), c.y + c.h - S(9), S(5), dot);
     }
   }
-  const std::string summary = calSummary(*proj, m);
+  const std::string& summary = data.summary;
   const Area sb{g.x0, g.gy + 6 * g.chh + S(4), g.iw, S(22)};
   if (textL(hdc, summary, sb.x, sb.y, sb.w, sb.h, fontSmall, colMuted)) tips.put(app.hwnd, 1, sb, summary);
 }
+
+const CalMonthMarks& SubstPage::calData() { return calCache.get(*proj, app.dataVer, subsVer, calMon); }
 
 std::vector<PaintedBox> SubstPage::Painted() const {
   std::vector<PaintedBox> out;

@@ -19,6 +19,7 @@ struct SubstPage : base, SubstCore {
   int titleW = 0, pillW = 0;  // the widths of the title's text and of its pill (0: none)
   TextTips tips;             // the whole texts of the title and the calendar's summary when cut
   bool settingText = false;  // the page itself writes the date field
+  CalCache calCache;         // the calendar's month as painted
 
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;
@@ -34,6 +35,8 @@ struct SubstPage : base, SubstCore {
   // The selected row of the lessons list as an index of entries, -1 when none.
   int selEntry() const;
   CalGeom cal() const { return calGeom(L); }
+  // The marks and summary of the calendar's month, for the records and loads of now.
+  const CalMonthMarks& calData();
   void paintCal(HDC hdc);
   // The right card's title row for the texts of now; moves «Печать и отчёты» when it changes.
   void fitTitle(HDC hdc);

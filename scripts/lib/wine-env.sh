@@ -32,6 +32,8 @@ kel_wine_start() {
   # a private home, so the prefix's Documents and AppData stay inside the build tree
   mkdir -p "$build/winehome"
   export HOME="$build/winehome"
+  # libX11 looks for this file at every font selection when it is missing
+  [ -e "$HOME/.Xdefaults" ] || : >"$HOME/.Xdefaults"
   if [ -z "${KEL_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
     local d
     d=$(kel_free_display)

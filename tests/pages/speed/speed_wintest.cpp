@@ -1,7 +1,8 @@
 // How long the pages take on a large school in the real main window under Wine: the start with
 // a project file, the tab switches, a saved record, the load overviews and a week picture, each
-// on generated schools of 44 and 100 classes. Printed as figures, never checked against a
-// clock: the machine may be busy with other work.
+// on generated schools of 44 and 100 classes; and «Замены» with a long history of substitutions
+// beside a switch to «Школа». Printed as figures, never checked against a clock: the machine
+// may be busy with other work.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "pages/load/load_win.h"
 #include "pages/picture/picture.h"
 #include "pages/schedule/schedule_win.h"
+#include "pages/subst/subst_win.h"
 #include "shell/app_win.h"
 #include "solver/solver.h"
 #include "support/app_run_win.h"
@@ -125,24 +127,26 @@ std::string schoolFile(const test::TempDir& tmp, int classes) {
   return f;
 }
 
+// The first file starts the program; the later ones are opened the way the start opens a file.
+void openFile(const std::string& file) {
+  static bool started = false;
+  if (!started) {
+    static AppDataScope scope("speed");
+    removeFile(joinPath(scope.dir(), "config.json"));
+    startUp({file}, makePages);
+  } else {
+    app.openAtStart({file});
+    app.showFirstPage();
+  }
+  started = true;
+}
+
 TEST(Speed, PagesOfLargeSchools) {
   test::TempDir tmp;
-  static AppDataScope scope("speed");
-  removeFile(joinPath(scope.dir(), "config.json"));
   ModalRecorder rec;
-  bool started = false;
   for (int n : {100, 44}) {
     std::string file = schoolFile(tmp, n);
-    // the first school starts the program; the second is opened the way the start opens it
-    Cost start = measure([&] {
-      if (!started) {
-        startUp({file}, makePages);
-      } else {
-        app.openAtStart({file});
-        app.showFirstPage();
-      }
-    });
-    started = true;
+    Cost start = measure([&] { openFile(file); });
     ASSERT_EQ(int(app.proj->Classes.size()), n);
     print(n == 100 ? "start with the file" : "open as at the start", n, start);
     {
@@ -207,6 +211,55 @@ TEST(Speed, PagesOfLargeSchools) {
     ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
     print("switch to Home", n, measure([] { app.switchPage(pageHome); }));
   }
+}
+
+// «Замены» on the school of `kmr synth --classes 200 --subs 150000` (ten years of records, 60 a
+// school day), in a month with records: the tab, its paint and the date switches, beside a
+// switch to «Школа» in the same run.
+TEST(Speed, SubstitutionsOfALongHistory) {
+  test::TempDir tmp;
+  ModalRecorder rec;
+  const int n = 200;
+  {
+    ProjectP p = SynthSchool(n, 1);
+    SynthSubs(*p, 150000, 1);
+    ASSERT_TRUE(p->Save(tmp.path("subs.kmr")).empty());
+  }
+  openFile(tmp.path("subs.kmr"));
+  ASSERT_EQ(app.proj->Subs.size(), 150000u);
+  auto* pg = dynamic_cast<SubstPage*>(app.page(pageSubst));
+  ASSERT_TRUE(pg);
+  setSubstPageDate("15.03.2005");
+  auto press = [](const ButtonP& b) {
+    SendMessage(app.hwnd, WM_COMMAND, MAKEWPARAM(b->ID, BN_CLICKED), reinterpret_cast<LPARAM>(b->hwnd));
+  };
+  auto click = [](const Area& a) {
+    SendMessage(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x + a.w / 2, a.y + a.h / 2));
+  };
+  for (int k = 0; k < 3; k++) {
+    print("switch to School (classes)", n, measure([] { app.switchPage(pageClasses); }));
+    print("switch to Substitutions", n, measure([] { app.switchPage(pageSubst); }));
+  }
+  ASSERT_EQ(pg->dateStr, "15.03.2005");
+  ASSERT_FALSE(pg->entries.empty());
+  ASSERT_TRUE(pg->cal().shown);
+  for (int k = 0; k < 3; k++)
+    print("paint of Substitutions", n,
+          measure([] { RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }));
+  for (int k = 0; k < 3; k++) {
+    print("next day by the arrow", n, measure([&] { press(pg->bNext); }));
+    print("day before by the arrow", n, measure([&] { press(pg->bPrev); }));
+  }
+  for (int k = 0; k < 3; k++) print("a day of the calendar", n, measure([&] { click(pg->cal().cell(9 + k)); }));
+  EXPECT_EQ(pg->dateStr, "11.03.2005");
+  for (int k = 0; k < 3; k++) {
+    print("next month of the calendar", n, measure([&] { click(pg->cal().arrows[1]); }));
+    print("month before of the calendar", n, measure([&] { click(pg->cal().arrows[0]); }));
+  }
+  EXPECT_EQ(pg->calMon, (Date{2005, 3, 1}));
+  print("switch to School (classes)", n, measure([] { app.switchPage(pageClasses); }));
+  ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+  app.switchPage(pageHome);
 }
 
 }  // namespace

@@ -23,6 +23,25 @@ TEST(SubstCount, CountsLiveRecordsOfTheDateOnly) {
   EXPECT_EQ(substCount(*p, "04.03.2026").total, 0);
 }
 
+// The index the calendar's pass uses keeps and skips the same records as liveSubst.
+TEST(SubstCount, TheIndexOfLoadsJudgesRecordsAsLiveSubstDoes) {
+  ProjectP p = NewProject();
+  LoadP l = addLoad(*p, 0, 0, 0, 2);
+  p->Loads.push_back(nullptr);
+  const int32_t L = l->ID;
+  const struct {
+    int day, per;
+    int32_t load;
+  } cases[] = {{0, 0, L},  {5, 13, L},  {-1, 0, L}, {6, 0, L}, {0, -1, L},
+               {0, 14, L}, {0, 0, 999}, {0, 0, 0},  {INT32_MIN, INT32_MAX, L}};
+  const LiveSubsts live(*p);
+  for (const auto& c : cases) {
+    const Subst s{"02.03.2026", c.day, c.per, c.load, 5, 7};
+    EXPECT_EQ(live(s), liveSubst(*p, s)) << c.day << " " << c.per << " " << c.load;
+  }
+  EXPECT_TRUE(live(Subst{"02.03.2026", 0, 0, L, 5, 7}));
+}
+
 TEST(SubstCount, PageDateIsReadAndSetForTheHomePage) {
   SubstCore page;
   EXPECT_EQ(page.dateStr, formatDate(today()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/subst/subst.h"
+#include "solver/fixture.h"
 #include "support/builder.h"
 
 using namespace kel;
@@ -146,6 +147,93 @@ TEST(SubstCalendar, MarksAndSummarySkipLostRecords) {
   EXPECT_EQ(calSummary(*p, Date{2026, 5, 1}), "За месяц замен: 0");
   p->Subs[1]->Teacher = 3;
   EXPECT_EQ(calSummary(*p, Date{2026, 3, 1}), "За месяц замен: 4 · отсутствовали: 2");
+}
+
+// The month as the calendar paints it against calMarks and calSummary made afresh.
+void expectMonth(const CalMonthMarks& got, const Project& p, Date month) {
+  const auto marks = calMarks(p);
+  for (int d = 1; d <= 31; d++) {
+    auto it = validDate(month.y, month.m, d) ? marks.find(formatDate(Date{month.y, month.m, d})) : marks.end();
+    EXPECT_EQ(got.marks[size_t(d - 1)], it == marks.end() ? 0 : it->second) << formatDate(month) << " day " << d;
+  }
+  EXPECT_EQ(got.summary, calSummary(p, month));
+}
+
+TEST(SubstCalendar, OnePassGivesTheMarksAndSummaryOfEveryMonth) {
+  ProjectP p = NewProject();
+  LoadP l = addLoad(*p, 0, 0, 0, 2);
+  const int32_t L = l->ID;
+  struct {
+    const char* date;
+    int day, per;
+    int32_t load, absent, teacher;
+  } const records[] = {
+      {"02.03.2026", 0, 1, L, 5, 7},  {"02.03.2026", 0, 2, L, 5, 0},
+      {"31.03.2026", 1, 1, L, 6, 7},  {"31.03.2026", 1, 1, L, 6, 0},
+      {"04.03.2026", 2, 1, 999, 5, 0},  // its load is gone
+      {"05.03.2026", 2, 14, L, 5, 0},   // outside the grid
+      {"4.3.2026", 2, 1, L, 5, 0},
+      {" 06.03.2026", 2, 1, L, 5, 7},  // counted in the month, marks no day
+      {"31.02.2026", 2, 1, L, 5, 0},   // no such day
+      {"29.02.2028", 2, 1, L, 8, 0},  {"01.01.0999", 2, 1, L, 8, 7},
+  };
+  for (const auto& r : records) addSubst(*p, r.date, r.day, r.per, r.load, r.absent, r.teacher);
+  for (Date m : {Date{2026, 3, 1}, Date{2026, 2, 1}, Date{2026, 4, 1}, Date{2028, 2, 1}, Date{999, 1, 1}})
+    expectMonth(calMonthMarks(*p, m), *p, m);
+  EXPECT_EQ(calMonthMarks(*p, Date{2026, 3, 1}).marks[30], 2);
+  EXPECT_EQ(calMonthMarks(*p, Date{2026, 3, 1}).marks[5], 0);
+}
+
+// The calendar's month kept between paints is made again after every store of the page (new
+// records, and a substitute changed in place), a turn of the month, and a change of the data.
+TEST(SubstCalendar, TheKeptMonthFollowsStoresMonthsAndData) {
+  test::School s;
+  ClassP A = s.cls("5А"), B = s.cls("5Б");
+  SubjectP math = s.subject("Математика", 5, 6);
+  TeacherP X = s.teacher("Иванов Иван Иванович"), T1 = s.teacher("Петров Пётр Петрович");
+  LoadP lx = s.load(A, math, X, 1), l1 = s.load(B, math, T1, 1);
+  s.lesson(lx, 0, 3);
+  s.lesson(l1, 0, 2);
+  SubstCore page;
+  page.proj = s.p;
+  page.tt = TimetableView(s.solver());
+  page.setDate("02.03.2026");
+  int dataVer = 1;
+  CalCache cache;
+  auto shown = [&] { return cache.get(*page.proj, dataVer, page.subsVer, page.calMon); };
+  auto check = [&](const char* summary) {
+    SCOPED_TRACE(summary);
+    const CalMonthMarks& got = shown();
+    expectMonth(got, *page.proj, page.calMon);
+    EXPECT_EQ(got.summary, summary);
+  };
+
+  check("За месяц замен: 0");
+  const int builds = cache.builds();
+  check("За месяц замен: 0");
+  EXPECT_EQ(cache.builds(), builds);  // kept while nothing changes
+
+  ASSERT_TRUE(page.tick(X->ID, true));
+  page.reportTick();
+  ASSERT_EQ(page.entries.size(), 1u);
+  ASSERT_EQ(page.entries[0]->Teacher, T1->ID);
+  check("За месяц замен: 1 · отсутствовали: 1");
+  EXPECT_EQ(shown().marks[1], 1);
+
+  page.sel = 0;
+  page.assign(0);  // the same record, its substitute taken away
+  check("За месяц замен: 1 · отсутствовали: 1 · без замены: 1");
+  EXPECT_EQ(shown().marks[1], 2);
+
+  page.calMon = monthAdd(page.calMon, 1);
+  check("За месяц замен: 0");
+  page.calMon = monthAdd(page.calMon, -1);
+  check("За месяц замен: 1 · отсутствовали: 1 · без замены: 1");
+
+  page.proj->DeleteLoad(lx->ID);  // the load page's delete, then the data version moves
+  dataVer++;
+  check("За месяц замен: 0");
+  EXPECT_EQ(shown().marks[1], 0);
 }
 
 TEST(SubstTexts, LinesTitlesPillMenusAndRows) {

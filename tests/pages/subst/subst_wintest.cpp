@@ -266,6 +266,58 @@ TEST_F(Subst, CalendarDayClickMovesTheDateAndTurnsTheMonth) {
   RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+// The calendar keeps its month between paints; what it shows still follows every store of the
+// day's records (a substitute taken away in place too), a turn of the month, another project
+// and a deleted load.
+TEST_F(Subst, TheCalendarFollowsStoresMonthsAndData) {
+  ModalRecorder rec;
+  app.setProject(std::make_shared<Project>(*app.proj), "");  // a copy: the demo keeps its records
+  app.switchPage(pageSubst);
+  auto paint = [] { RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  auto expectFresh = [&](const char* after) {
+    SCOPED_TRACE(after);
+    const Date m = calMonth(pg->calMon);
+    const CalMonthMarks& got = pg->calData();
+    EXPECT_EQ(got.summary, calSummary(*app.proj, m));
+    const auto marks = calMarks(*app.proj);
+    for (int d = 1; d <= 31; d++) {
+      auto it = validDate(m.y, m.m, d) ? marks.find(formatDate(Date{m.y, m.m, d})) : marks.end();
+      EXPECT_EQ(got.marks[size_t(d - 1)], it == marks.end() ? 0 : it->second) << d;
+    }
+    paint();
+  };
+  type("10.11.2027");  // a month without records
+  expectFresh("the date");
+  const std::string empty = pg->calData().summary;
+  EXPECT_EQ(empty, "За месяц замен: 0");
+  const int row = busyRow();
+  ASSERT_GE(row, 0);
+  pg->lvT->SetChecked(row, true);
+  ASSERT_FALSE(pg->entries.empty());
+  expectFresh("a tick");
+  EXPECT_NE(pg->calData().summary, empty);
+
+  pg->lvS->Select(0);
+  press(pg->bCancel);  // «Урок не проводится»: the record changes in place
+  ASSERT_EQ(pg->entries[0]->Teacher, 0);
+  expectFresh("a substitute taken away");
+  EXPECT_EQ(pg->calData().marks[9], 2);
+
+  Area next = pg->cal().arrows[1], prev = pg->cal().arrows[0];
+  clickAt(next.x + 2, next.y + 2);
+  expectFresh("the next month");
+  clickAt(prev.x + 2, prev.y + 2);
+  expectFresh("the month back");
+
+  const int32_t load = pg->entries[0]->Load;
+  app.proj->DeleteLoad(load);
+  app.changed();
+  expectFresh("a deleted load");
+  pg->lvT->SetChecked(row, false);
+  expectFresh("the tick taken away");
+  EXPECT_EQ(pg->calData().summary, empty);
+}
+
 TEST_F(Subst, TheArrowSwitchOnTheFortyFourClassSchool) {
   static ProjectP big = solved(SynthSchool(44, 1), 1500);
   app.setProject(big, "");
