@@ -76,6 +76,9 @@ Date monthAdd(Date m, int k);
 std::map<std::string, int> calMarks(const Project& p);
 // "За месяц замен: …" for the month shown.
 std::string calSummary(const Project& p, Date month);
+// The summary as it fits w: the count «без замены: N» stays whole at its end, and what comes
+// before it is cut first.
+std::string calSummaryFit(std::string_view summary, int w, const TextMeasure& width);
 // "Март 2026".
 std::string calTitle(Date month);
 // The weekday header of column 0..6 (Monday first; Sunday "Вс").
