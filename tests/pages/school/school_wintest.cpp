@@ -465,5 +465,57 @@ TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
   EXPECT_LE(r.bottom, pg->g.body.y + pg->g.body.h);
 }
 
+// The class summary in the window the program opens by itself: the form scrolled to its end
+// shows the whole panel, down to the class's subjects and their hours.
+TEST_F(SchoolPages, TheClassSummaryScrollsToItsSubjects) {
+  open(DemoProject(), pageClasses);
+  test::placeOn(test::screens()[0]);
+  CrudPage* pg = page(pageClasses);
+  pg->lv->Select(0);
+  pump(50);
+  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+  pump(20);
+  ASSERT_TRUE(pg->g.extraOK);
+  Panel panel = classPanel(*app.proj, pg->selID, pg->g.fx + S(14), pg->g.extraY, pg->g.fw - S(28),
+                           pg->g.extraBot - pg->g.extraY);
+  auto list = std::find_if(panel.begin(), panel.end(), [](const PanelOp& o) { return o.kind == PanelOp::Wrap; });
+  ASSERT_NE(list, panel.end()) << "the panel has no room for the subjects";
+  const Area& v = pg->formScroll.view();
+  EXPECT_GE(list->box.y, v.y);
+  EXPECT_LE(list->box.y + list->box.h, v.y + v.h);
+  // every line of it
+  TextMeasure width = [](std::string_view t) { return textWidth(nullptr, fontSmall, t); };
+  int lines = list->box.h / fontHeight(fontSmall);
+  EXPECT_LE(int(fitLines(list->text, list->box.w, lines + 1, width).size()), lines) << list->text;
+  test::saveShot(KEL_BUILD_DIR "/screens/default-96-school-classes-scrolled.png");
+}
+
+// A new record, and another one picked in the list, show the form from its top: the name's
+// label and box are in view, not where the form was scrolled to before.
+TEST_F(SchoolPages, ANewOrPickedRecordShowsTheFormFromItsTop) {
+  open(DemoProject(), pageTeachers);
+  test::placeOn(test::screens()[0]);
+  CrudPage* pg = page(pageTeachers);
+  pg->lv->Select(0);
+  pump(50);
+  ASSERT_TRUE(IsWindowVisible(pg->formScroll.bar));
+  const FItem& name = *pg->form.Items[0];
+  std::pair<const char*, std::function<void()>> steps[] = {
+      {"new", [&] { press(pg->bNew); }},
+      {"picked", [&] { pg->lv->Select(2); }},
+      {"new again", [&] { press(pg->bNew); }},
+  };
+  for (auto& [what, step] : steps) {
+    SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+    ASSERT_GT(pg->formScroll.offset(), 0) << what;
+    step();
+    pump(50);
+    EXPECT_EQ(pg->formScroll.offset(), 0) << what;
+    EXPECT_GE(name.ly, pg->g.body.y) << what << ": the name's label is hidden";
+    EXPECT_LE(name.fy + name.fh, pg->g.body.y + pg->g.body.h) << what;
+  }
+  EXPECT_EQ(GetFocus(), name.Hwnd());  // the last step: a new record, its name to type
+}
+
 }  // namespace
 }  // namespace kel
