@@ -47,6 +47,11 @@ void enterIn(HWND focus) {
 
 bool visible(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// The form card scrolled to its end by its bar.
+void scrollToEnd(CrudPage* pg) {
+  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+}
+
 class SchoolPages : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -67,6 +72,15 @@ class SchoolPages : public testing::Test {
     pump(50);
   }
   static ProjectP fresh() { return test::schoolProject(); }
+  // The demo on page i in the window the program opens by itself, its first record selected.
+  CrudPage* demoInDefaultWindow(int i) {
+    open(DemoProject(), i);
+    test::placeOn(test::screens()[0]);
+    CrudPage* pg = page(i);
+    pg->lv->Select(0);
+    pump(50);
+    return pg;
+  }
   ProjectP saved() {
     LoadResult r = LoadProject(file);
     EXPECT_TRUE(r.project) << r.err;
@@ -425,11 +439,7 @@ TEST_F(SchoolPages, TheDemoFitsEveryScreen) {
 // it: the wheel and the bar move its fields, grid and painted caption together, the summary
 // panel shows whole at the end, and a field reached by Tab comes back into view.
 TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
-  open(DemoProject(), pageTeachers);
-  test::placeOn(test::screens()[0]);
-  CrudPage* pg = page(pageTeachers);
-  pg->lv->Select(0);
-  pump(50);
+  CrudPage* pg = demoInDefaultWindow(pageTeachers);
   ASSERT_TRUE(IsWindowVisible(pg->formScroll.bar));
   ASSERT_EQ(pg->formScroll.offset(), 0);
   auto top = [](HWND h) {
@@ -447,7 +457,7 @@ TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
   EXPECT_EQ(top(pg->avail->hwnd).top, gridTop - d);
   EXPECT_EQ(pg->g.availY, captionY - d);
 
-  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+  scrollToEnd(pg);
   EXPECT_EQ(pg->formScroll.offset(), pg->formScroll.g.range());
   EXPECT_TRUE(pg->g.extraOK);
   EXPECT_LE(pg->g.extraBot, pg->g.mainBtn.y);
@@ -468,12 +478,8 @@ TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
 // The class summary in the window the program opens by itself: the form scrolled to its end
 // shows the whole panel, down to the class's subjects and their hours.
 TEST_F(SchoolPages, TheClassSummaryScrollsToItsSubjects) {
-  open(DemoProject(), pageClasses);
-  test::placeOn(test::screens()[0]);
-  CrudPage* pg = page(pageClasses);
-  pg->lv->Select(0);
-  pump(50);
-  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+  CrudPage* pg = demoInDefaultWindow(pageClasses);
+  scrollToEnd(pg);
   pump(20);
   ASSERT_TRUE(pg->g.extraOK);
   Panel panel = classPanel(*app.proj, pg->selID, pg->g.fx + S(14), pg->g.extraY, pg->g.fw - S(28),
@@ -493,11 +499,7 @@ TEST_F(SchoolPages, TheClassSummaryScrollsToItsSubjects) {
 // A new record, and another one picked in the list, show the form from its top: the name's
 // label and box are in view, not where the form was scrolled to before.
 TEST_F(SchoolPages, ANewOrPickedRecordShowsTheFormFromItsTop) {
-  open(DemoProject(), pageTeachers);
-  test::placeOn(test::screens()[0]);
-  CrudPage* pg = page(pageTeachers);
-  pg->lv->Select(0);
-  pump(50);
+  CrudPage* pg = demoInDefaultWindow(pageTeachers);
   ASSERT_TRUE(IsWindowVisible(pg->formScroll.bar));
   const FItem& name = *pg->form.Items[0];
   std::pair<const char*, std::function<void()>> steps[] = {
@@ -506,7 +508,7 @@ TEST_F(SchoolPages, ANewOrPickedRecordShowsTheFormFromItsTop) {
       {"new again", [&] { press(pg->bNew); }},
   };
   for (auto& [what, step] : steps) {
-    SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+    scrollToEnd(pg);
     ASSERT_GT(pg->formScroll.offset(), 0) << what;
     step();
     pump(50);
