@@ -58,7 +58,7 @@ void CrudPage::Layout(int px, int py, int pw, int ph) {
   s.hint = !hint.empty();
   s.grid = bool(avail);
   s.days = avail ? avail->days() : 0;
-  s.extraH = extraH;
+  s.extraH = extraNeed ? std::max(extraH, extraNeed(S(370) - S(28))) : extraH;
   s.form = [this](int fx, int fy, int fw) { return form.Layout(fx, fy, fw); };
   s.scroll = true;
   s.offset = formScroll.offset();
@@ -180,6 +180,7 @@ void CrudPage::reload() {
 }
 
 void CrudPage::setSel(int id) {
+  const bool other = id == 0 || id != selID;
   selID = id;
   if (fill) fill(id);
   if (id != 0) {
@@ -194,10 +195,11 @@ void CrudPage::setSel(int id) {
     loading = was;
   }
   bDel->Show(id != 0 && pageIndex() == app.cur);
-  // the main button's width follows its caption; nothing else moves
+  // the main button's width follows its caption; a new record, or another one, shows the form
+  // from its top, with its own panel's height
   if (w > 0) {
-    g.mainBtn.w = bMain->Width() + S(20);
-    bMain->Move(g.mainBtn.x, g.mainBtn.y, g.mainBtn.w, g.mainBtn.h);
+    if (other) formScroll.g.scrollTo(0);
+    Layout(x, y, w, h);
   }
   Invalidate(bMain->hwnd);
   app.sysInvalidate();

@@ -28,6 +28,7 @@ struct CrudPage : base {
   bool availTri = false;
   std::string hint;
   int extraH = 0;         // the panel is painted only with this much room
+  std::function<int(int w)> extraNeed;  // the selected record's whole panel at width w, when taller
   std::function<void(HDC hdc, int x, int y, int w, int h)> extraPaint;
   HWND search = nullptr;
   ButtonP bMain, bNew, bDel;

@@ -155,9 +155,23 @@ void HomeGeom::layout(int px, int py, int pw, int ph, const std::array<int, 5>& 
     int sw = stepW[size_t(i)];
     steps[size_t(i)] = {A + leftW - S(12) - sw, stepY[size_t(i)] + (R - S(30)) / 2, sw, bh};
   }
-  splitY = botY + botH * 52 / 100;
-  checksBox = {A2 + S(8), botY + S(44), C2 - S(16), botH * 52 / 100 - S(52)};
-  recentBox = {A2 + S(8), splitY + S(40), C2 - S(16), botY + botH - splitY - S(48)};
+  rightView = stepsView;
+  rightView.x = A2;
+  rightView.w = C2;
+  int checksH = botH * 52 / 100 - S(52), recentH = botH - botH * 52 / 100 - S(48);
+  rightContent = rightView.h;
+  if (checksH < listMinH || recentH < listMinH) {
+    const int room = checksH + recentH;
+    checksH = room >= 2 * listMinH ? std::clamp(checksH, listMinH, room - listMinH) : listMinH;
+    recentH = std::max(room - checksH, listMinH);
+    rightContent = std::max(rightView.h, checksH + recentH + S(56));
+  }
+  rightOffset = std::clamp(rightOffset, 0, rightContent - rightView.h);
+  const int top = botY - rightOffset;
+  const int listW = rightContent > rightView.h ? C2 - S(20) : C2 - S(16);  // clear of the bar
+  checksBox = {A2 + S(8), top + S(44), listW, checksH};
+  splitY = top + S(44) + checksH + S(8);
+  recentBox = {A2 + S(8), splitY + S(40), listW, recentH};
 }
 
 Area HomeGeom::figure(int i, int dpi) const {

@@ -91,6 +91,11 @@ struct HomeGeom {
   // set before layout, is kept within range).
   Area stepsView;
   int stepsContent = 0, stepsOffset = 0;
+  // Each list at least listMinH high (set before layout); when the right card is too low for
+  // both, its part under its title scrolls, as the steps do.
+  int listMinH = 0;
+  Area rightView;
+  int rightContent = 0, rightOffset = 0;
 
   void layout(int px, int py, int pw, int ph, const std::array<int, 5>& heroW, const std::array<int, 6>& stepW,
               int dpi);

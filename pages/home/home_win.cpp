@@ -11,7 +11,19 @@ namespace kel {
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A list's header and one row: the least height a list is of use at.
+int listLeast(const ListView& lv) {
+  int header = 0;
+  if (HWND hd = reinterpret_cast<HWND>(SendMessage(lv.hwnd, LVM_GETHEADER, 0, 0))) {
+    RECT big{0, 0, 10000, 10000};
+    WINDOWPOS wp{};
+    HDLAYOUT lay{&big, &wp};
+    if (SendMessage(hd, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&lay))) header = wp.cy;
+  }
+  return std::max(header, fontHeight(fontUI) + S(8)) + std::max(S(26), fontHeight(fontUI) + S(4));
 }
+}  // namespace
 
 std::optional<LocalTime> fileModified(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA a{};
@@ -31,6 +43,7 @@ void HomePage::Create(HWND parent) {
   bSubst = NewButton(parent, "Замены на сегодня", iconSwap, kindSecondary);
   bSchedule = NewButton(parent, "Расписание", iconTable, kindPrimary);
   stepsScroll.Create(parent);
+  rightScroll.Create(parent);
   lvR = NewListView(parent, {{"Файл", 7}, {"Изменён", 4}}, false);
   lvR->Color = [this](int row, int) -> uint32_t {
     return row >= 0 && size_t(row) < recent.size() && equalFold(recent[size_t(row)], app.path) ? colAccentDark : 0;
@@ -50,6 +63,8 @@ void HomePage::Layout(int px, int py, int pw, int ph) {
   for (size_t i = 0; i < hb.size(); i++) hw[i] = hb[i]->Width();
   for (size_t i = 0; i < bSteps.size(); i++) sw[i] = bSteps[i]->Width();
   stepsOffset = stepsScroll.offset();
+  rightOffset = rightScroll.offset();
+  listMinH = std::max(listLeast(*lv), listLeast(*lvR));
   layout(px, py, pw, ph, hw, sw, dpi);
   for (size_t i = 0; i < hb.size(); i++) hb[i]->Move(hero[i].x, hero[i].y, hero[i].w, hero[i].h);
   for (size_t i = 0; i < bSteps.size(); i++) bSteps[i]->Move(steps[i].x, steps[i].y, steps[i].w, steps[i].h);
@@ -60,17 +75,20 @@ void HomePage::Layout(int px, int py, int pw, int ph) {
   std::vector<HWND> stepBtns;
   for (const ButtonP& b : bSteps) stepBtns.push_back(b->hwnd);
   stepsScroll.Clip(stepBtns);
+  rightScroll.g.offset = rightOffset;
+  rightScroll.Frame(rightView, rightContent, A2 + C2 - S(11));
+  rightScroll.Clip({lv->hwnd, lvR->hwnd});
 }
 
 bool HomePage::Wheel(int delta, int px, int py) {
-  if (!stepsScroll.Wheel(delta, px, py)) return false;
+  if (!stepsScroll.Wheel(delta, px, py) && !rightScroll.Wheel(delta, px, py)) return false;
   Layout(x, y, w, h);
   app.sysInvalidate();
   return true;
 }
 
 bool HomePage::Scroll(HWND bar, int code) {
-  if (!stepsScroll.Scroll(bar, code)) return false;
+  if (!stepsScroll.Scroll(bar, code) && !rightScroll.Scroll(bar, code)) return false;
   Layout(x, y, w, h);
   app.sysInvalidate();
   return true;
@@ -125,6 +143,7 @@ void HomePage::Refresh() {
 void HomePage::Show(bool on) {
   base::Show(on);
   stepsScroll.Show(on);
+  rightScroll.Show(on);
   if (on && recent.empty()) lvR->Show(false);
 }
 
@@ -184,6 +203,7 @@ void HomePage::paintRight(HDC hdc) {
   box(hdc, A2, botY, C2, botH, S(8), colLine, colCardBg);
   const char* checksTitle = "Проверка данных";
   cardTitle(hdc, A2, botY + S(4), C2, iconInfo, checksTitle);
+  int saved = rightScroll.ClipPaint(hdc);
   fillRect(hdc, A2 + S(14), splitY, C2 - S(28), 1, colLine);
   cardTitle(hdc, A2, splitY + S(2), C2, iconFolder, "Недавние файлы");
   if (!recent.empty())
@@ -191,12 +211,21 @@ void HomePage::paintRight(HDC hdc) {
   else
     textL(hdc, "Здесь появятся расписания, которые вы открывали", A2 + S(20), splitY + S(48), C2 - S(40), S(20),
           fontSmall, colMuted);
+  RestoreDC(hdc, saved);
   std::string pl = errorPill(issues);
   if (!pl.empty())
     pill(hdc, A2 + S(48) + textWidth(hdc, fontBold, checksTitle), botY + S(14), pl, colDangerBg, colDanger);
 }
 
 NotifyResult HomePage::Notify(NMHDR* hdr, LPARAM) {
+  // a list reached by Tab (or a click) is brought into view
+  if (hdr && hdr->code == UINT(NM_SETFOCUS) && (hdr->hwndFrom == lv->hwnd || hdr->hwndFrom == lvR->hwnd)) {
+    if (rightScroll.Reveal(hdr->hwndFrom)) {
+      Layout(x, y, w, h);
+      app.sysInvalidate();
+    }
+    return {};
+  }
   if (!hdr || hdr->hwndFrom != lvR->hwnd || hdr->code != UINT(NM_DBLCLK)) return {};
   int row = lvR->Sel();
   if (row >= 0 && size_t(row) < recent.size()) {

@@ -18,6 +18,7 @@ struct HomePage : base, HomeGeom {
   std::vector<std::string> recent;  // the paths of lvR's rows
   std::vector<Issue> issues;
   ScrollCard stepsScroll;
+  ScrollCard rightScroll;  // the two lists, when the card is too low for both
 
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;

@@ -655,6 +655,37 @@ int infoHead(Panel& out, int x, int y, int w, int icon, const std::string& title
   return y + S(34);
 }
 
+namespace {
+
+// "Алг 5 · Рус 4 · …": the class's subjects by their hours, most first; "" without any.
+std::string classSubjects(const Project& p, int32_t id) {
+  struct sh {
+    std::string name;
+    int64_t h;
+  };
+  std::vector<sh> items;
+  for (const SubjectP& s : PlanSubjects(p)) {
+    int64_t n = ClassSubjectHours(p, id, s->ID).Hours;
+    if (n > 0) items.push_back({s->Short, n});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const sh& a, const sh& b) { return a.h > b.h; });
+  std::vector<std::string> parts;
+  for (const sh& it : items) parts.push_back(it.name + " " + itoa(it.h));
+  return join(parts, " · ");
+}
+
+}  // namespace
+
+int classPanelHeight(const Project& p, int32_t id, int w, int lineH, const TextMeasure& width) {
+  ClassP c = id ? p.Class(id) : nullptr;
+  if (!c) return 0;
+  int h = S(34) + S(22) + S(12);
+  if (!ClassNorm(p, *c).Caption.empty()) h += S(20);
+  std::string subjects = classSubjects(p, id);
+  if (!subjects.empty()) h += std::max(int(fitLines(subjects, w, 1000, width).size()) * lineH, S(18));
+  return h;
+}
+
 Panel classPanel(const Project& p, int32_t id, int x, int y, int w, int h) {
   Panel out;
   ClassP c = id ? p.Class(id) : nullptr;
@@ -688,21 +719,9 @@ Panel classPanel(const Project& p, int32_t id, int x, int y, int w, int h) {
     out.push_back(line({x, top, w, S(18)}, norm.Caption, PanelFont::Small, colMuted));
     top += S(20);
   }
-  struct sh {
-    std::string name;
-    int64_t h;
-  };
-  std::vector<sh> items;
-  for (const SubjectP& s : PlanSubjects(p)) {
-    int64_t n = ClassSubjectHours(p, id, s->ID).Hours;
-    if (n > 0) items.push_back({s->Short, n});
-  }
-  std::stable_sort(items.begin(), items.end(), [](const sh& a, const sh& b) { return a.h > b.h; });
-  if (!items.empty() && bottom >= top + S(18)) {
-    std::vector<std::string> parts;
-    for (const sh& it : items) parts.push_back(it.name + " " + itoa(it.h));
-    out.push_back(op(PanelOp::Wrap, {x, top, w, bottom - top}, join(parts, " · "), PanelFont::Small, colInk));
-  }
+  std::string subjects = classSubjects(p, id);
+  if (!subjects.empty() && bottom >= top + S(18))
+    out.push_back(op(PanelOp::Wrap, {x, top, w, bottom - top}, subjects, PanelFont::Small, colInk));
   return out;
 }
 

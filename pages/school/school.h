@@ -185,6 +185,9 @@ int infoHead(Panel& out, int x, int y, int w, int icon, const std::string& title
 
 // sv: the application's current solver (null: none); only its placed lessons are read.
 Panel classPanel(const Project& p, int32_t id, int x, int y, int w, int h);
+// The height the class panel needs at width w to show all of it, its subjects wrapped in lines
+// lineH high (the small font's, measured by width).
+int classPanelHeight(const Project& p, int32_t id, int w, int lineH, const TextMeasure& width);
 Panel teacherPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, int w, int h);
 Panel subjectPanel(const Project& p, int32_t id, int x, int y, int w, int h);
 Panel roomPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, int w, int h);

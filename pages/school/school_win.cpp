@@ -99,6 +99,10 @@ std::unique_ptr<CrudPage> newClassesPage() {
   c->row = [](int id) { return classRow(proj(), id); };
   c->color = [](int id, int col) { return classColor(proj(), id, col); };
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) { paintPanel(hdc, classPanel(proj(), c->selID, x, y, w, h)); };
+  c->extraNeed = [c](int w) {
+    return classPanelHeight(proj(), c->selID, w, fontHeight(fontSmall),
+                            [](std::string_view s) { return textWidth(nullptr, fontSmall, s); });
+  };
   c->fill = [c, f](int id) {
     ClassFill v = classFill(proj(), id);
     f->name->SetText(v.name);

@@ -192,6 +192,23 @@ const CalMonthMarks& CalCache::get(const Project& p, int dataVer, int subsVer, D
   return data_;
 }
 
+std::string calSummaryFit(std::string_view summary, int w, const TextMeasure& width) {
+  const std::string_view sep = " · ";
+  const size_t at = summary.rfind(" · без замены: ");
+  if (at == std::string_view::npos || !width || width(summary) <= w) return fitLine(summary, w, width);
+  const std::string tail(summary.substr(at + sep.size()));
+  const std::string_view head = summary.substr(0, at);
+  // the head's first parts, whole, then its first part cut
+  for (size_t end = head.rfind(sep); end != std::string_view::npos && end > 0; end = head.rfind(sep, end - 1)) {
+    std::string t = std::string(head.substr(0, end)) + std::string(sep) + tail;
+    if (width(t) <= w) return t;
+  }
+  const std::string rest = std::string(sep) + tail;
+  std::string first = fitLine(head.substr(0, head.find(sep)), w - width(rest), width);
+  if (!first.empty() && first != kEllipsis && width(first + rest) <= w) return first + rest;
+  return fitLine(tail, w, width);
+}
+
 std::string calTitle(Date month) {
   const Date m = calMonth(month);
   std::u32string name = toU32(monthsNominative[m.m - 1]);

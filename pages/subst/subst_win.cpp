@@ -174,7 +174,10 @@ void SubstPage::paintCal(HDC hdc) {
   }
   const std::string& summary = data.summary;
   const Area sb{g.x0, g.gy + 6 * g.chh + S(4), g.iw, S(22)};
-  if (textL(hdc, summary, sb.x, sb.y, sb.w, sb.h, fontSmall, colMuted)) tips.put(app.hwnd, 1, sb, summary);
+  const std::string shown =
+      calSummaryFit(summary, sb.w, [hdc](std::string_view s) { return textWidth(hdc, fontSmall, s); });
+  if (textL(hdc, shown, sb.x, sb.y, sb.w, sb.h, fontSmall, colMuted) || shown != summary)
+    tips.put(app.hwnd, 1, sb, summary);
 }
 
 const CalMonthMarks& SubstPage::calData() { return calCache.get(*proj, app.dataVer, subsVer, calMon); }

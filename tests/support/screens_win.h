@@ -7,6 +7,7 @@
 //     lies outside its view, and brings it back when scrolled);
 //   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
 //     its card and clear of every visible control;
+//   - no visible control is squeezed below its least useful size (squeezedControls);
 //   - a screenshot of each, KEL_BUILD_DIR/screens/SCREEN-VIEW.png.
 // A failure names the screen, the view and the controls (class and text) or the box.
 //
@@ -139,6 +140,70 @@ inline std::vector<Ctl> visibleControls() {
   return out;
 }
 
+// The height of a line in the control's font.
+inline int fontLine(HWND h) {
+  auto font = reinterpret_cast<HFONT>(::SendMessageW(h, WM_GETFONT, 0, 0));
+  return fontHeight(font ? font : fontUI);
+}
+
+// The least size a control is of use at, 0 × 0 for the kinds that have none: a list as high as
+// its header and one row, a field and a drop-down as high as a line of their font, a button as
+// high as a line of text and as wide as it is high (its icon alone).
+inline SIZE leastSize(HWND h) {
+  wchar_t cls[64] = {};
+  ::GetClassNameW(h, cls, 64);
+  std::wstring c = cls;
+  auto is = [&c](const wchar_t* name) { return ::lstrcmpiW(c.c_str(), name) == 0; };
+  if (is(WC_LISTVIEWW)) {
+    int header = 0;
+    if (HWND hd = reinterpret_cast<HWND>(::SendMessageW(h, LVM_GETHEADER, 0, 0))) {
+      RECT big{0, 0, 10000, 10000};
+      WINDOWPOS wp{};
+      HDLAYOUT lay{&big, &wp};
+      if (::SendMessageW(hd, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&lay))) header = wp.cy;
+    }
+    int row = fontLine(h);
+    RECT item{LVIR_BOUNDS, 0, 0, 0};
+    if (::SendMessageW(h, LVM_GETITEMCOUNT, 0, 0) > 0 &&
+        ::SendMessageW(h, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)))
+      row = std::max(row, int(item.bottom - item.top));
+    return {1, header + row};
+  }
+  wchar_t parent[64] = {};
+  ::GetClassNameW(::GetParent(h), parent, 64);
+  if (is(L"EDIT") && ::lstrcmpiW(parent, L"COMBOBOX") != 0) return {1, fontLine(h)};
+  if (is(L"COMBOBOX")) return {1, fontLine(h)};
+  if (is(L"KelBtn")) return {fontHeight(fontUI), fontHeight(fontUI)};
+  return {0, 0};
+}
+
+// The visible controls of the main window (those in a card's view too) that are smaller than
+// their least size, each with what it lacks; a control of 0 px overlaps nothing, so the other
+// checks pass it by.
+inline std::vector<std::string> squeezedControls() {
+  std::vector<HWND> all;
+  ::EnumChildWindows(
+      app.hwnd,
+      [](HWND h, LPARAM lp) {
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  std::vector<std::string> out;
+  for (HWND h : all) {
+    if (!::IsWindowVisible(h)) continue;
+    SIZE least = leastSize(h);
+    RECT r;
+    ::GetClientRect(h, &r);
+    if (r.right >= least.cx && r.bottom >= least.cy) continue;
+    RECT wr;
+    ::GetWindowRect(h, &wr);
+    ::MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&wr), 2);
+    out.push_back(controlName(h) + " " + str(wr) + " is smaller than " + itoa(least.cx) + "×" + itoa(least.cy));
+  }
+  return out;
+}
+
 // Puts the main window on the screen: its client as a maximized window's on the screen less
 // the taskbar, or the window the program opens by itself.
 inline void placeOn(const Screen& s) {
@@ -232,6 +297,7 @@ inline void checkScreens(const std::vector<View>& views) {
           EXPECT_FALSE(meets(cs[i].r, cs[j].r))
               << where << cs[i].name << " " << str(cs[i].r) << " overlaps " << cs[j].name << " " << str(cs[j].r);
       }
+      for (const std::string& m : squeezedControls()) ADD_FAILURE() << where << m;
       if (Page* p = app.current())
         for (const PaintedBox& b : p->Painted()) {
           RECT r = rectOf(b.box);

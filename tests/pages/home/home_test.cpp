@@ -195,6 +195,36 @@ TEST(HomeGeom, LayoutOfAThousandBySixHundredPage) {
   EXPECT_EQ(g.figure(3, 96).x, 10 + 3 * (237 + 10));
 }
 
+// A page too low for both lists, as at 1280 × 800 at 144 DPI: each keeps its least height,
+// and the right card's part under its title scrolls down to the recent files' last row.
+TEST(HomeGeom, TheListsKeepTheirLeastHeightOnALowPage) {
+  HomeGeom g;
+  g.listMinH = 78;
+  const std::array<int, 5> hero{300, 260, 230, 270, 190};
+  const std::array<int, 6> steps{130, 130, 130, 130, 130, 130};
+  g.layout(0, 150, 1280, 520, hero, steps, 144);
+  ASSERT_LT(g.botH * 52 / 100 - 78, 78);  // the shares the lists had
+  EXPECT_EQ(g.checksBox.h, 78);
+  EXPECT_EQ(g.recentBox.h, 78);
+  EXPECT_EQ(g.rightView, (Area{g.A2, g.botY + 60, g.C2, g.botH - 66}));
+  EXPECT_EQ(g.rightContent, 78 + 78 + 84);
+  EXPECT_EQ(g.checksBox.y, g.botY + 66);
+  EXPECT_EQ(g.recentBox.y, g.checksBox.y + 78 + 12 + 60);
+  EXPECT_EQ(g.checksBox.x + g.checksBox.w, g.A2 + g.C2 - 18);  // clear of the bar, 15 px wide at 16 from the edge
+  g.rightOffset = 100000;
+  g.layout(0, 150, 1280, 520, hero, steps, 144);
+  EXPECT_EQ(g.rightOffset, g.rightContent - g.rightView.h);
+  EXPECT_EQ(g.recentBox.y + g.recentBox.h + 6, g.rightView.y + g.rightView.h);
+
+  // with room for both the shares stay, and nothing scrolls
+  g.rightOffset = 50;
+  g.layout(0, 150, 1280, 900, hero, steps, 144);
+  EXPECT_EQ(g.checksBox.h, g.botH * 52 / 100 - 78);
+  EXPECT_EQ(g.recentBox.y + g.recentBox.h, g.botY + g.botH - 12);
+  EXPECT_EQ(g.rightContent, g.rightView.h);
+  EXPECT_EQ(g.rightOffset, 0);
+}
+
 // ---- actions over the application ----
 
 struct HomeActions : ::testing::Test {

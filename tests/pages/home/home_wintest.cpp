@@ -158,10 +158,28 @@ TEST_F(HomeWin, PaintsWithoutFailingAndRefreshesA44ClassSchoolQuickly) {
   EXPECT_NE(c.pixel(home->A + 4, home->B + home->heroH / 2), 0xFFFFFFu);
 }
 
-// The home page of the demo on the screens schools have (see screens_win.h).
+// The home page of the demo, with a recent file, on the screens schools have (see
+// screens_win.h); once more with the right card scrolled to its end, where the recent files
+// show whole.
 TEST_F(HomeWin, TheDemoFitsEveryScreen) {
-  app.setProject(DemoProject(), "");
-  test::checkScreens({{"home", [] { app.switchPage(pageHome); }}});
+  std::string file = tmp.path("Демо.kmr");
+  ASSERT_TRUE(DemoProject()->Save(file).empty());
+  app.setProject(LoadProject(file).project, file);
+  app.cfg.Recent = {file};
+  HomePage* pg = home;
+  test::checkScreens({{"home", [] { app.switchPage(pageHome); }},
+                      {"home-recent", [pg] {
+                         app.switchPage(pageHome);
+                         SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0),
+                                      reinterpret_cast<LPARAM>(pg->rightScroll.bar));
+                         test::pump(30);
+                         RECT r;
+                         GetWindowRect(pg->lvR->hwnd, &r);
+                         MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&r), 2);
+                         EXPECT_TRUE(IsWindowVisible(pg->lvR->hwnd));
+                         EXPECT_GE(r.top, pg->botY);
+                         EXPECT_LE(r.bottom, pg->botY + pg->botH) << "the recent files are out of reach";
+                       }}});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kit/gfx.h"
+#include "model/text.h"
 #include "pages/school/school.h"
 #include "solver/solver.h"
 #include "pages/school/school_fixture.h"
@@ -89,6 +90,26 @@ TEST_F(Panels, ClassAboveItsNorm) {
   ASSERT_TRUE(subjects);
   EXPECT_EQ(subjects->text, "Матем. 20 · Физика 12");
   EXPECT_EQ(subjects->box, (Area{0, 88, 300, 112}));
+}
+
+// The class panel at the height it asks for shows the whole of it, its subjects' lines too:
+// 10 px a character, 16 px a line.
+TEST_F(Panels, ClassPanelAtItsOwnHeightShowsEverySubject) {
+  TextMeasure width = [](std::string_view s) { return 10 * int(toU32(s).size()); };
+  EXPECT_EQ(classPanelHeight(*p, c->ID, 300, 16, width), 88);  // the heading, line, bar and caption
+  for (const char* name : {"Физика", "Химия", "История", "Биология", "География", "Литература"})
+    addLoad(*p, c->ID, subject(name)->ID, t->ID, 2);
+  addLoad(*p, c->ID, m->ID, t->ID, 5);
+  int h = classPanelHeight(*p, c->ID, 300, 16, width);
+  Panel out = classPanel(*p, c->ID, 0, 0, 300, h);
+  const PanelOp* subjects = firstOf(out, PanelOp::Wrap);
+  ASSERT_TRUE(subjects);
+  EXPECT_EQ(subjects->box.y, 88);
+  std::vector<std::string> lines = fitLines(subjects->text, 300, subjects->box.h / 16, width);
+  ASSERT_EQ(lines.size(), 3u);  // "Матем. 5 · Физика 2 · Химия 2 ·" and two more
+  EXPECT_EQ(h, 88 + 3 * 16);
+  EXPECT_EQ(lines.back().find("…"), std::string::npos);
+  EXPECT_EQ(classPanelHeight(*p, 0, 300, 16, width), 0);
 }
 
 TEST_F(Panels, ClassWithoutGradeOrLoads) {

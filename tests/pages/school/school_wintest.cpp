@@ -47,6 +47,11 @@ void enterIn(HWND focus) {
 
 bool visible(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// The form card scrolled to its end by its bar.
+void scrollToEnd(CrudPage* pg) {
+  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+}
+
 class SchoolPages : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -67,6 +72,15 @@ class SchoolPages : public testing::Test {
     pump(50);
   }
   static ProjectP fresh() { return test::schoolProject(); }
+  // The demo on page i in the window the program opens by itself, its first record selected.
+  CrudPage* demoInDefaultWindow(int i) {
+    open(DemoProject(), i);
+    test::placeOn(test::screens()[0]);
+    CrudPage* pg = page(i);
+    pg->lv->Select(0);
+    pump(50);
+    return pg;
+  }
   ProjectP saved() {
     LoadResult r = LoadProject(file);
     EXPECT_TRUE(r.project) << r.err;
@@ -425,11 +439,7 @@ TEST_F(SchoolPages, TheDemoFitsEveryScreen) {
 // it: the wheel and the bar move its fields, grid and painted caption together, the summary
 // panel shows whole at the end, and a field reached by Tab comes back into view.
 TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
-  open(DemoProject(), pageTeachers);
-  test::placeOn(test::screens()[0]);
-  CrudPage* pg = page(pageTeachers);
-  pg->lv->Select(0);
-  pump(50);
+  CrudPage* pg = demoInDefaultWindow(pageTeachers);
   ASSERT_TRUE(IsWindowVisible(pg->formScroll.bar));
   ASSERT_EQ(pg->formScroll.offset(), 0);
   auto top = [](HWND h) {
@@ -447,7 +457,7 @@ TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
   EXPECT_EQ(top(pg->avail->hwnd).top, gridTop - d);
   EXPECT_EQ(pg->g.availY, captionY - d);
 
-  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(pg->formScroll.bar));
+  scrollToEnd(pg);
   EXPECT_EQ(pg->formScroll.offset(), pg->formScroll.g.range());
   EXPECT_TRUE(pg->g.extraOK);
   EXPECT_LE(pg->g.extraBot, pg->g.mainBtn.y);
@@ -463,6 +473,50 @@ TEST_F(SchoolPages, AShortFormCardScrollsAndBringsATabbedFieldIntoView) {
   RECT r = top(first);
   EXPECT_GE(r.top, pg->g.body.y);
   EXPECT_LE(r.bottom, pg->g.body.y + pg->g.body.h);
+}
+
+// The class summary in the window the program opens by itself: the form scrolled to its end
+// shows the whole panel, down to the class's subjects and their hours.
+TEST_F(SchoolPages, TheClassSummaryScrollsToItsSubjects) {
+  CrudPage* pg = demoInDefaultWindow(pageClasses);
+  scrollToEnd(pg);
+  pump(20);
+  ASSERT_TRUE(pg->g.extraOK);
+  Panel panel = classPanel(*app.proj, pg->selID, pg->g.fx + S(14), pg->g.extraY, pg->g.fw - S(28),
+                           pg->g.extraBot - pg->g.extraY);
+  auto list = std::find_if(panel.begin(), panel.end(), [](const PanelOp& o) { return o.kind == PanelOp::Wrap; });
+  ASSERT_NE(list, panel.end()) << "the panel has no room for the subjects";
+  const Area& v = pg->formScroll.view();
+  EXPECT_GE(list->box.y, v.y);
+  EXPECT_LE(list->box.y + list->box.h, v.y + v.h);
+  // every line of it
+  TextMeasure width = [](std::string_view t) { return textWidth(nullptr, fontSmall, t); };
+  int lines = list->box.h / fontHeight(fontSmall);
+  EXPECT_LE(int(fitLines(list->text, list->box.w, lines + 1, width).size()), lines) << list->text;
+  test::saveShot(KEL_BUILD_DIR "/screens/default-96-school-classes-scrolled.png");
+}
+
+// A new record, and another one picked in the list, show the form from its top: the name's
+// label and box are in view, not where the form was scrolled to before.
+TEST_F(SchoolPages, ANewOrPickedRecordShowsTheFormFromItsTop) {
+  CrudPage* pg = demoInDefaultWindow(pageTeachers);
+  ASSERT_TRUE(IsWindowVisible(pg->formScroll.bar));
+  const FItem& name = *pg->form.Items[0];
+  std::pair<const char*, std::function<void()>> steps[] = {
+      {"new", [&] { press(pg->bNew); }},
+      {"picked", [&] { pg->lv->Select(2); }},
+      {"new again", [&] { press(pg->bNew); }},
+  };
+  for (auto& [what, step] : steps) {
+    scrollToEnd(pg);
+    ASSERT_GT(pg->formScroll.offset(), 0) << what;
+    step();
+    pump(50);
+    EXPECT_EQ(pg->formScroll.offset(), 0) << what;
+    EXPECT_GE(name.ly, pg->g.body.y) << what << ": the name's label is hidden";
+    EXPECT_LE(name.fy + name.fh, pg->g.body.y + pg->g.body.h) << what;
+  }
+  EXPECT_EQ(GetFocus(), name.Hwnd());  // the last step: a new record, its name to type
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/text.h"
 #include "pages/subst/subst.h"
 #include "solver/fixture.h"
 #include "support/builder.h"
@@ -234,6 +235,31 @@ TEST(SubstCalendar, TheKeptMonthFollowsStoresMonthsAndData) {
   dataVer++;
   check("За месяц замен: 0");
   EXPECT_EQ(shown().marks[1], 0);
+}
+
+// The summary in a narrow calendar, 10 px a character: the count of lessons without
+// substitute is what stays.
+TEST(SubstCalendar, TheSummaryKeepsItsUncoveredCount) {
+  TextMeasure width = [](std::string_view s) { return 10 * int(toU32(s).size()); };
+  const std::string all = "За месяц замен: 4 · отсутствовали: 2 · без замены: 1";
+  struct {
+    std::string text;
+    int w;
+    std::string shown;
+  } cases[] = {
+      {all, 520, all},
+      {all, 340, "За месяц замен: 4 · без замены: 1"},
+      {all, 250, "За месяц… · без замены: 1"},
+      {all, 130, "без замены: 1"},
+      {all, 60, "без…"},
+      {"За месяц замен: 4 · отсутствовали: 2", 200, "За месяц замен: 4…"},
+      {"За месяц замен: 0", 100, "За месяц…"},
+  };
+  for (const auto& c : cases) {
+    std::string got = calSummaryFit(c.text, c.w, width);
+    EXPECT_EQ(got, c.shown) << c.w;
+    EXPECT_LE(width(got), c.w) << c.w;
+  }
 }
 
 TEST(SubstTexts, LinesTitlesPillMenusAndRows) {

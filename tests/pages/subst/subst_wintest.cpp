@@ -340,6 +340,8 @@ TEST_F(Subst, EveryScreenKeepsThePillClearOfThePrintButton) {
   ASSERT_GE(row, 0);
   pg->lvT->SetChecked(row, true);  // records: the pill, the list, the month's figures
   ASSERT_FALSE(pg->entries.empty());
+  // none covered: the longest pill and month summary
+  for (auto& s : app.proj->Subs) s->Teacher = 0;
   test::checkScreens({{"subst", [] { app.switchPage(pageSubst); }}});
   EXPECT_EQ(tipTextOf(app.hwnd, reinterpret_cast<uintptr_t>(pg->bPrint->hwnd)), pg->bPrint->Bare ? pg->bPrint->Text : "");
   // the calendar's summary, when cut, has its whole text as a tooltip
