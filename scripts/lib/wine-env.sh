@@ -7,7 +7,7 @@
 #                                    # APPDATA and USERPROFILE in fresh folders
 #   kel_wine_dpi 120                 # later runs see another DPI
 #   ctest --test-dir build/win64
-#   kel_wine_stop
+#   kel_wine_stop                    # the shell as it was before kel_wine_start
 
 KEL_WINE64=/usr/lib/wine/wine64
 KEL_WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
@@ -19,10 +19,33 @@ kel_free_display() {
   echo "$n"
 }
 
+# What kel_wine_start sets; kel_wine_stop gives each its value from before, or unsets it.
+KEL_WINE_VARS="WINEPREFIX WINEDEBUG WINEARCH WINEDLLOVERRIDES HOME DISPLAY KEL_TEST_NO_MODAL
+  KEL_WINE_DPI KEL_WINE_PROFILE KEL_WINE_APPDATA KEL_XVFB_PID"
+
+kel_wine_keep() {
+  local v flags
+  KEL_WINE_KEPT=()
+  for v in $KEL_WINE_VARS; do
+    flags=$(declare -p "$v" 2>/dev/null) || flags=""
+    flags=${flags#declare -}
+    flags=${flags%% *}
+    if [ -z "${!v+x}" ]; then
+      KEL_WINE_KEPT+=("unset $v")
+    elif [[ "$flags" == *x* ]]; then
+      KEL_WINE_KEPT+=("export $v=$(printf %q "${!v}")")
+    else
+      KEL_WINE_KEPT+=("export -n $v; $v=$(printf %q "${!v}")")
+    fi
+  done
+}
+
 # kel_wine_start BUILD_DIR [DPI]
 kel_wine_start() {
   local build dpi root
   build=$(cd "$1" && pwd)
+  # a second start keeps what the first one found
+  [ -n "${KEL_WINE_KEPT+x}" ] || kel_wine_keep
   dpi=${2:-96}
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   export WINEPREFIX="$build/wineprefix"
@@ -93,6 +116,12 @@ kel_wine_stop() {
   if [ -n "${KEL_XVFB_PID:-}" ]; then
     kill "$KEL_XVFB_PID" 2>/dev/null || true
     wait "$KEL_XVFB_PID" 2>/dev/null || true
+  fi
+  if [ -n "${KEL_WINE_KEPT+x}" ]; then
+    local k
+    for k in "${KEL_WINE_KEPT[@]}"; do eval "$k"; done
+    unset KEL_WINE_KEPT
+  else
     unset KEL_XVFB_PID
   fi
 }
