@@ -13,12 +13,6 @@ KEL_WINE64=/usr/lib/wine/wine64
 KEL_WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 [ -x "$KEL_WINESERVER" ] || KEL_WINESERVER=/usr/lib/wine/wineserver64
 
-kel_free_display() {
-  local n=90
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  echo "$n"
-}
-
 # What kel_wine_start sets; kel_wine_stop gives each its value from before, or unsets it.
 KEL_WINE_VARS="WINEPREFIX WINEDEBUG WINEARCH WINEDLLOVERRIDES HOME DISPLAY KEL_TEST_NO_MODAL
   KEL_WINE_DPI KEL_WINE_PROFILE KEL_WINE_APPDATA KEL_XVFB_PID"
@@ -56,12 +50,16 @@ kel_wine_start() {
   mkdir -p "$build/winehome"
   export HOME="$build/winehome"
   if [ -z "${KEL_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    local d
-    d=$(kel_free_display)
-    Xvfb ":$d" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    local d dfile
+    dfile=$(mktemp)
+    # Xvfb takes a free display itself: two starts at the same moment never share one
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
     KEL_XVFB_PID=$!
+    for _ in $(seq 1 100); do [ -s "$dfile" ] && break; sleep 0.1; done
+    d=$(tr -dc 0-9 <"$dfile")
+    rm -f "$dfile"
+    [ -n "$d" ] || { echo "kel_wine_start: Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$d"
-    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.1; done
   fi
   # a server left over from an earlier run in this build tree would never exit
   "$KEL_WINESERVER" -k >/dev/null 2>&1 || true
