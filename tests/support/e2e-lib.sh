@@ -77,20 +77,14 @@ await() {
 }
 
 # Waits for a shown window whose title matches $1; prints its id.
-window() {
-  local w=""
-  shown() { w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$w" ]; }
-  await 60 shown "$1" || return 1
-  echo "$w"
-}
+e2e_shown() { local w; w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$w" ] && echo "$w"; }
+window() { await 60 e2e_shown "$1"; }
 
 # ready [TITLE]: waits until the program's window titled TITLE (a dialog, a message box;
 # without TITLE the main window) is shown and takes the keys; prints its static texts, one a
 # line.
-ready() {
-  probe_ready() { local o; o=$(probe ready "$@" | tr -d '\r') && echo "$o"; }
-  await 60 probe_ready "$@"
-}
+e2e_ready() { local o; o=$(probe ready "$@" | tr -d '\r') && echo "$o"; }
+ready() { await 60 e2e_ready "$@"; }
 
 waitfile() { await 10 test -f "$1"; }
 
