@@ -75,10 +75,12 @@ function(kel_window_test target)
 endfunction()
 
 # kel_e2e(NAME SCRIPT ARGS...): an end-to-end test, SCRIPT run by bash with the real
-# Kelmora.exe, kel_probe.exe and ARGS (win64 builds only: they must run under wine64).
+# Kelmora.exe, kel_probe.exe and ARGS (win64 builds only: they must run under wine64). It
+# types and clicks into Wine's one desktop, whose foreground window gets every key: it runs
+# alone, so that no other test's window takes the foreground from it.
 function(kel_e2e name script)
   if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64" AND TARGET Kelmora AND TARGET kel_probe)
     add_test(NAME ${name} COMMAND bash ${script} $<TARGET_FILE:Kelmora> $<TARGET_FILE:kel_probe> ${ARGN})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK kelmora_main_window)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   endif()
 endfunction()

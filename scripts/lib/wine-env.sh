@@ -7,22 +7,39 @@
 #                                    # APPDATA and USERPROFILE in fresh folders
 #   kel_wine_dpi 120                 # later runs see another DPI
 #   ctest --test-dir build/win64
-#   kel_wine_stop
+#   kel_wine_stop                    # the shell as it was before kel_wine_start
 
 KEL_WINE64=/usr/lib/wine/wine64
 KEL_WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 [ -x "$KEL_WINESERVER" ] || KEL_WINESERVER=/usr/lib/wine/wineserver64
 
-kel_free_display() {
-  local n=90
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  echo "$n"
+# What kel_wine_start sets; kel_wine_stop gives each its value from before, or unsets it.
+KEL_WINE_VARS="WINEPREFIX WINEDEBUG WINEARCH WINEDLLOVERRIDES HOME DISPLAY KEL_TEST_NO_MODAL
+  KEL_WINE_DPI KEL_WINE_PROFILE KEL_WINE_APPDATA KEL_XVFB_PID"
+
+kel_wine_keep() {
+  local v flags
+  KEL_WINE_KEPT=()
+  for v in $KEL_WINE_VARS; do
+    flags=$(declare -p "$v" 2>/dev/null) || flags=""
+    flags=${flags#declare -}
+    flags=${flags%% *}
+    if [ -z "${!v+x}" ]; then
+      KEL_WINE_KEPT+=("unset $v")
+    elif [[ "$flags" == *x* ]]; then
+      KEL_WINE_KEPT+=("export $v=$(printf %q "${!v}")")
+    else
+      KEL_WINE_KEPT+=("export -n $v; $v=$(printf %q "${!v}")")
+    fi
+  done
 }
 
 # kel_wine_start BUILD_DIR [DPI]
 kel_wine_start() {
   local build dpi root
   build=$(cd "$1" && pwd)
+  # a second start keeps what the first one found
+  [ -n "${KEL_WINE_KEPT+x}" ] || kel_wine_keep
   dpi=${2:-96}
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   export WINEPREFIX="$build/wineprefix"
@@ -35,12 +52,16 @@ kel_wine_start() {
   # libX11 looks for this file at every font selection when it is missing
   [ -e "$HOME/.Xdefaults" ] || : >"$HOME/.Xdefaults"
   if [ -z "${KEL_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    local d
-    d=$(kel_free_display)
-    Xvfb ":$d" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    local d dfile
+    dfile=$(mktemp)
+    # Xvfb takes a free display itself: two starts at the same moment never share one
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
     KEL_XVFB_PID=$!
+    for _ in $(seq 1 100); do [ -s "$dfile" ] && break; sleep 0.1; done
+    d=$(tr -dc 0-9 <"$dfile")
+    rm -f "$dfile"
+    [ -n "$d" ] || { echo "kel_wine_start: Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$d"
-    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.1; done
   fi
   # a server left over from an earlier run in this build tree would never exit
   "$KEL_WINESERVER" -k >/dev/null 2>&1 || true
@@ -95,6 +116,12 @@ kel_wine_stop() {
   if [ -n "${KEL_XVFB_PID:-}" ]; then
     kill "$KEL_XVFB_PID" 2>/dev/null || true
     wait "$KEL_XVFB_PID" 2>/dev/null || true
+  fi
+  if [ -n "${KEL_WINE_KEPT+x}" ]; then
+    local k
+    for k in "${KEL_WINE_KEPT[@]}"; do eval "$k"; done
+    unset KEL_WINE_KEPT
+  else
     unset KEL_XVFB_PID
   fi
 }

@@ -11,13 +11,7 @@ screens_restart() {
   shift
   "$KEL_WINE64" "$exe" "$@" &
   app=$!
-  win=""
-  for _ in $(seq 1 120); do
-    win=$(xdotool search --name "Kelmora" 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
-    sleep 0.5
-  done
-  sleep 2
+  main_window
 }
 screens_click() {
   xdotool mousemove --window "$win" "$1" "$2"
@@ -29,8 +23,7 @@ screens_click() {
 }
 screens_demo="$root/$build/kelmora-screens-demo.kmr"
 read -r screens_c0 screens_c1 screens_c2 screens_c3 < <(screens_probe demo "Z:$(echo "$screens_demo" | sed 's#/#\\#g')")
-screens_restart 144 "Z:$(echo "$screens_demo" | sed 's#/#\\#g')"
-if [ -n "$win" ]; then
+if screens_restart 144 "Z:$(echo "$screens_demo" | sed 's#/#\\#g')"; then
   xdotool windowmove "$win" 0 0 windowsize "$win" 1280 740
   sleep 1
   clicktab 0
@@ -56,6 +49,6 @@ if [ -n "$win" ]; then
   clicktab 5
   shot screens-144-settings
 else
-  echo "40-screens.sh: the window did not appear at 144 DPI" >&2
+  part_failed "the window did not appear at 144 DPI"
 fi
-screens_restart 96
+screens_restart 96 || part_failed "the window did not appear again at 96 DPI"

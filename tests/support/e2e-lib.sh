@@ -2,7 +2,8 @@
 # xdotool as a user would. Sourced by each e2e script after it sets exe and probe:
 #   exe=KELMORA.EXE probe=KEL_PROBE.EXE; . tests/support/e2e-lib.sh
 # It gives a private settings folder ($appdata, $cfg) and Documents ($docs) for this run, and
-# start [ARGS], window TITLE_REGEX, waitfile FILE, probe ARGS..., stop and fail MESSAGE.
+# start [ARGS], window TITLE_REGEX, ready TITLE, await SECONDS CMD..., waitfile FILE,
+# probe ARGS..., stop and fail MESSAGE.
 # Needs the Wine environment of scripts/test (WINEPREFIX, DISPLAY, a running wineserver).
 : "${WINEPREFIX:?run under scripts/test or kel_wine_start}" "${DISPLAY:?no display}"
 wine64=/usr/lib/wine/wine64
@@ -63,23 +64,27 @@ start() {
   app=$!
 }
 
-# Waits for a window whose title matches $1; prints its id.
-window() {
-  local w=""
-  for _ in $(seq 1 120); do
-    w=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$app" 2>/dev/null || return 1
-    sleep 0.5
+# await SECONDS CMD...: runs CMD until it succeeds, for at most SECONDS; 1 when it never did
+# or the program ended first. What CMD prints goes out as it comes.
+await() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ -z "$app" ] || kill -0 "$app" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
   done
-  return 1
 }
 
-waitfile() {
-  for _ in $(seq 1 20); do
-    [ -f "$1" ] && return 0
-    sleep 0.25
-  done
-  return 1
-}
+# Waits for a shown window whose title matches $1; prints its id.
+e2e_shown() { local w; w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$w" ] && echo "$w"; }
+window() { await 60 e2e_shown "$1"; }
+
+# ready [TITLE]: waits until the program's window titled TITLE (a dialog, a message box;
+# without TITLE the main window) is shown and takes the keys; prints its static texts, one a
+# line.
+e2e_ready() { local o; o=$(probe ready "$@" | tr -d '\r') && echo "$o"; }
+ready() { await 60 e2e_ready "$@"; }
+
+waitfile() { await 10 test -f "$1"; }
 

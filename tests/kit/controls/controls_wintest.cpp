@@ -200,7 +200,7 @@ TEST_F(Controls, ButtonAnswersARealClick) {
   in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   ASSERT_EQ(SendInput(2, in, sizeof(INPUT)), 2u);
-  for (int i = 0; i < 50 && commands.empty(); i++) {
+  for (DWORD t0 = GetTickCount(); commands.empty() && GetTickCount() - t0 < 10000;) {
     Sleep(20);
     pump();
   }

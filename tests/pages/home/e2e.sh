@@ -16,14 +16,15 @@ clickat() {
   xdotool click 1
   sleep 0.5
 }
-# the middle of a visible button, as the program lays it out
-button() { probe button "$1" | tr -d '\r'; }
+# the middle of a visible button, as the program lays it out, once the page shows it
+shows() { local o; o=$(probe button "$1" | tr -d '\r') && echo "$o"; }
+button() { await 10 shows "$1"; }
 # json EXPR: EXPR over the saved project p
 json() { /usr/bin/python3 -c "import json,sys; p=json.load(open(sys.argv[1],encoding='utf-8-sig')); print($1)" "$project"; }
 
 start
 w=$(window "Kelmora — составление расписания") || fail "the main window did not appear"
-sleep 1
+ready >/dev/null || fail "the main window does not take the keys"
 
 # 1. The program starts on «Главная»: its demo button shows.
 at=$(button "Открыть пример школы") || fail "the home page's demo button does not show at start"
@@ -32,13 +33,11 @@ at=$(button "Открыть пример школы") || fail "the home page's d
 read -r x y <<<"$at"
 clickat "$x" "$y"
 project="$docs/Kelmora/МБОУ Демо-школа № 1.kmr"
-for _ in 1 2 3; do
-  xdotool key --clearmodifiers ctrl+s
-  waitfile "$project" && break
-  sleep 0.5
-done
-[ -f "$project" ] || fail "the demo school was not saved as $project"
-[ "$(json 'len(p["classes"])')" = 12 ] || fail "the saved demo has not 12 classes"
+ready >/dev/null || fail "the main window does not take the keys"
+xdotool key --clearmodifiers ctrl+s
+waitfile "$project" || fail "the demo school was not saved as $project"
+classes() { [ "$(json 'len(p["classes"])' 2>/dev/null)" = 12 ]; }
+await 10 classes || fail "the saved demo has not 12 classes"
 periods=$(json 'p["periods"]')
 
 # 3. «Настройки»: one more lesson per day in «Уроков в день, не более» (the school form's
@@ -54,11 +53,7 @@ xdotool key Return
 sleep 0.5
 xdotool key --clearmodifiers ctrl+s
 want=$((periods + 1))
-for _ in $(seq 1 20); do
-  [ "$(json 'p["periods"]')" = "$want" ] && break
-  sleep 0.25
-done
-got=$(json 'p["periods"]')
-[ "$got" = "$want" ] || fail "the file holds $got lessons per day, not $want"
+periods_saved() { [ "$(json 'p["periods"]' 2>/dev/null)" = "$want" ]; }
+await 10 periods_saved || fail "the file holds $(json 'p["periods"]') lessons per day, not $want"
 stop
 echo "e2e: ok"

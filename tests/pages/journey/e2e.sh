@@ -24,13 +24,9 @@ clickat() {
   xdotool click 1
   sleep 0.5
 }
-# at CMD ARGS...: the point kel_probe answers, retried while the page comes up
-at() {
-  local xy=""
-  for _ in $(seq 1 20); do xy=$(probe "$@" 2>/dev/null | tr -d '\r') && [ -n "$xy" ] && break; sleep 0.25; done
-  [ -n "$xy" ] || return 1
-  echo "$xy"
-}
+# at CMD ARGS...: the point kel_probe answers, once the page shows it
+point() { local o; o=$(probe "$@" 2>/dev/null | tr -d '\r') && [ -n "$o" ] && echo "$o"; }
+at() { await 10 point "$@"; }
 press() { local xy; xy=$(at button "$1") || fail "no button «$1»"; read -r bx by <<<"$xy"; clickat "$bx" "$by"; }
 tab() { local xy; xy=$(at tab "$1") || fail "no tab $1"; read -r tx ty <<<"$xy"; clickat "$tx" "$ty"; }
 # typein X Y TEXT: the field at that point gets TEXT in place of its own
@@ -47,22 +43,28 @@ field() {
   read -r fx fy <<<"$xy"
   typein "$fx" "$fy" "$3"
 }
+# save: Ctrl+S, once the main window takes the keys
 save() {
+  ready >/dev/null || fail "the main window does not take the keys"
   xdotool key --clearmodifiers ctrl+s
-  sleep 1
 }
 # py EXPR: EXPR over the saved project p
 py() { /usr/bin/python3 -c "import json,sys; p=json.load(open(sys.argv[1],encoding='utf-8-sig')); print($1)" "$project"; }
-# dialog TITLE PATH: the file dialog titled TITLE answered with PATH
+# saved EXPR WANT: waits until EXPR over the saved project is WANT
+is_saved() { [ -f "$project" ] && [ "$(py "$1" 2>/dev/null)" = "$2" ]; }
+saved() { await 20 is_saved "$1" "$2"; }
+# menu_pick KEYS...: the popup menu that shows now, answered with KEYS
+menu_pick() {
+  await 10 probe menu || fail "no menu showed"
+  xdotool key --clearmodifiers "$@"
+}
+# dialog TITLE PATH: the file dialog titled TITLE answered with PATH, typed in place of the
+# name it offers
 dialog() {
-  local d
-  d=$(window "^$1\$") || fail "the dialog «$1» did not appear"
-  sleep 0.5
-  xdotool windowactivate --sync "$d" 2>/dev/null || true
+  ready "$1" >/dev/null || fail "the dialog «$1» did not appear"
+  xdotool key --clearmodifiers End $(printf 'BackSpace %.0s' $(seq 1 80))
   xdotool type --delay 30 "$(winpath "$2")"
-  sleep 0.3
   xdotool key --clearmodifiers Return
-  sleep 1
 }
 
 school="Licei 7"
@@ -75,7 +77,7 @@ project="$docs/Kelmora/$school.kmr"
 # ---- 1. a new project, its settings ----
 start
 w=$(window "Kelmora — составление расписания") || fail "the main window did not appear"
-sleep 1
+ready >/dev/null || fail "the main window does not take the keys"
 press "Новое расписание"
 at button "Заполнить звонки" >/dev/null || fail "«Новое расписание» did not open the settings page"
 field Edit 0 "$school"
@@ -92,8 +94,7 @@ sleep 0.5
 field Edit 2 "8.00"
 press "Заполнить звонки"
 save
-[ -f "$project" ] || fail "Ctrl+S wrote no $project"
-[ "$(py 'p["school"]')" = "$school" ] || fail "the school's name is not in the file"
+saved 'p["school"]' "$school" || fail "Ctrl+S wrote no $project with the school's name"
 [ "$(py 'p["bells"][0]')" = "08:00–08:45" ] || fail "the bells were not filled from 08:00"
 [ "$(py 'p["calcSec"]')" = 10 ] || fail "the solve time is not 10 seconds"
 
@@ -128,9 +129,10 @@ type_records 2 "${counts[@]}" "Matematika" "Russkii" "Istoriya"
 counts=(2 3 3 0)
 type_records 3 "${counts[@]}" "101"
 save
+saved '[r["name"] for r in p["rooms"] or []]' "['101']" || fail "the room typed is not in the file"
 [ "$(py '[c["name"] for c in p["classes"]]')" = "['5A', '5B']" ] || fail "the classes typed are not in the file"
-got=$(py 'len(p["teachers"]), len(p["subjects"]), [r["name"] for r in p["rooms"] or []]')
-[ "$got" = "3 3 ['101']" ] || fail "the teachers, subjects and room typed are not in the file: $got"
+got=$(py 'len(p["teachers"]), len(p["subjects"])')
+[ "$got" = "3 3" ] || fail "the teachers and subjects typed are not in the file: $got"
 
 # ---- 3. «Нагрузка»: the load imported from a table through the menu ----
 table="$work/load.csv"
@@ -144,41 +146,28 @@ cat >"$table" <<'CSV'
 "5B","Istoriya","Sidorova Maria",2,,101
 CSV
 tab 2
-xy=$(at button Excel) || fail "no button «Excel» on the load page"
-read -r bx by <<<"$xy"
-opened=""
-for _ in 1 2 3; do
-  clickat "$bx" "$by"
-  xdotool key --clearmodifiers Down Return
-  opened=$(window "^Загрузить из Excel$") && break
-  xdotool key --clearmodifiers Escape
-done
-[ -n "$opened" ] || fail "the import's open dialog did not appear"
+press Excel
+menu_pick Down Return
 dialog "Загрузить из Excel" "$table"
-box=$(window "^Kelmora$") || fail "the import's preview question did not appear"
-xdotool windowactivate --sync "$box" 2>/dev/null || true
+# the preview question, ready for its default button Yes
+question=$(ready Kelmora) || fail "the import's preview question did not appear"
+grep -q "^Файл: load.csv" <<<"$question" || fail "the import showed no preview but: $question"
 xdotool key --clearmodifiers Return
-sleep 1
 save
-[ "$(py 'sum(l["hours"] for l in p["loads"]), len(p["loads"])')" = "22 6" ] || fail "the imported load is not in the file"
+saved 'sum(l["hours"] for l in p["loads"]), len(p["loads"])' "22 6" ||
+  fail "the imported load is not in the file: $(py 'len(p["loads"])') loads"
 [ "$(py 'len(p["classes"]), len(p["teachers"]), len(p["subjects"])')" = "2 3 3" ] ||
   fail "the import made records of its own in place of the typed ones"
 
 # ---- 4. «Расписание»: «Составить расписание» ----
 tab 3
 press "Составить расписание"
-# data errors would ask first (Yes goes on)
-if box=$(window "^Kelmora$" 2>/dev/null); then
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key --clearmodifiers Return
-fi
-for _ in $(seq 1 40); do
-  sleep 1
-  at button "Составить расписание" >/dev/null 2>&1 || continue  # «Остановить» while it runs
-  save
-  [ "$(py 'len(p["lessons"] or [])')" -gt 0 ] && break
-done
-[ "$(py 'len(p["lessons"] or [])')" -gt 0 ] || fail "the solve placed no lesson"
+# «Остановить» while it runs, the build button again after it
+await 10 point button "Остановить" >/dev/null || fail "the solve did not start"
+await 60 point button "Составить расписание" >/dev/null || fail "the solve did not end"
+save
+placed() { [ "$(py 'len(p["lessons"] or [])' 2>/dev/null || echo 0)" -gt 0 ]; }
+await 20 placed || fail "the solve placed no lesson"
 
 # ---- 5. one lesson dragged to another cell of its class's Monday ----
 read -r from to < <(/usr/bin/python3 - "$project" <<'PY'
@@ -220,10 +209,10 @@ for step in 1 2 3 4 5; do
 done
 sleep 0.3
 xdotool mouseup 1
-sleep 0.7
 save
+moved() { [ "$(py 'sorted((l["load"], l["day"], l["per"]) for l in p["lessons"])')" != "$before" ]; }
+await 20 moved || fail "the dragged lesson did not move (Monday, period $((from + 1)) to $((to + 1)))"
 after=$(py 'sorted((l["load"], l["day"], l["per"]) for l in p["lessons"])')
-[ "$before" != "$after" ] || fail "the dragged lesson did not move (Monday, period $((from + 1)) to $((to + 1)))"
 moved=$(/usr/bin/python3 -c "
 import ast, sys
 b, a = ast.literal_eval(sys.argv[1]), ast.literal_eval(sys.argv[2])
@@ -239,33 +228,24 @@ sleep 0.5
 read -r lx ly lw lh < <(at client SysListView32 0) || fail "no absent-teacher list"
 clickat $((lx + 60)) $((ly + 24 + 13))
 xdotool key space
-sleep 1
 save
-[ "$(py 'len([s for s in p["subs"] or [] if s["date"] == "01.03.2027"])')" -gt 0 ] ||
-  fail "ticking a teacher absent made no substitution record"
+ticked() { [ "$(py 'len([s for s in p["subs"] or [] if s["date"] == "01.03.2027"])')" -gt 0 ]; }
+await 20 ticked || fail "ticking a teacher absent made no substitution record"
 
 # ---- 7. the day sheet and the timetable workbook ----
 sheet_name="Замены 01.03.2027.html"
 find "$WINEPREFIX/drive_c" -name "$sheet_name" -delete 2>/dev/null || true
 press "Печать и отчёты"
-xdotool key --clearmodifiers Down Return
-sleep 2
-sheet=$(find "$WINEPREFIX/drive_c" -name "$sheet_name" 2>/dev/null | head -n 1)
-[ -n "$sheet" ] || fail "the day sheet $sheet_name was not written"
+menu_pick Down Return
+written() { find "$WINEPREFIX/drive_c" -name "$sheet_name" 2>/dev/null | grep .; }
+sheet=$(await 20 written | head -n 1) || fail "the day sheet $sheet_name was not written"
 cp "$sheet" "$work/day.html"
 
 book="$work/timetable.xlsx"
 tab 3
 press Excel
-d=$(window "^Сохранить расписание в Excel$") || fail "the workbook's save dialog did not appear"
-sleep 0.5
-xdotool windowactivate --sync "$d" 2>/dev/null || true
-xdotool key --clearmodifiers End
-for _ in $(seq 1 60); do xdotool key BackSpace; done
-xdotool type --delay 30 "$(winpath "$book")"
-xdotool key --clearmodifiers Return
+dialog "Сохранить расписание в Excel" "$book"
 waitfile "$book" || fail "the workbook was not written"
-sleep 1
 stop
 
 # ---- 8. what was written ----

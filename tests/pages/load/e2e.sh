@@ -17,45 +17,29 @@ project="$docs/Kelmora/Расписание.kmr"
 
 start
 w=$(window "Kelmora — составление расписания") || fail "the main window did not appear"
-sleep 1
+ready >/dev/null || fail "the main window does not take the keys"
 read -r tx ty < <(probe tab 2 | tr -d "\r") || fail "kel_probe tab failed"
 xdotool mousemove --window "$w" "$tx" "$ty" click 1
-sleep 0.5
-xy=""
-for _ in $(seq 1 20); do xy=$(probe button Excel 2>/dev/null | tr -d "\r") && break; sleep 0.25; done
-[ -n "$xy" ] || fail "no button «Excel» on the load page"
+excel() { local o; o=$(probe button Excel 2>/dev/null | tr -d "\r") && echo "$o"; }
+xy=$(await 10 excel) || fail "no button «Excel» on the load page"
 read -r bx by <<<"$xy"
 
 # the menu, its first command, the open dialog
-dialog=""
-for _ in 1 2 3; do
-  xdotool mousemove --window "$w" "$bx" "$by" click 1
-  sleep 0.7
-  xdotool key --clearmodifiers Down Return
-  dialog=$(window "^Загрузить из Excel$") && break
-  xdotool key --clearmodifiers Escape
-done
-[ -n "$dialog" ] || fail "the open dialog did not appear"
-sleep 0.5
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool mousemove --window "$w" "$bx" "$by" click 1
+await 10 probe menu || fail "the button «Excel» showed no menu"
+xdotool key --clearmodifiers Down Return
+ready "Загрузить из Excel" >/dev/null || fail "the open dialog did not appear"
 xdotool type --delay 30 "$(winpath "$table")"
-sleep 0.3
 xdotool key --clearmodifiers Return
 
 # the preview question: Yes is its default button
-box=$(window "^Kelmora$") || fail "the preview question did not appear"
-sleep 0.5
-xdotool windowactivate --sync "$box" 2>/dev/null || true
+question=$(ready Kelmora) || fail "the preview question did not appear"
+grep -q "^Файл: load_table.csv" <<<"$question" || fail "the import showed no preview but: $question"
 xdotool key --clearmodifiers Return
-sleep 1
 
-for _ in 1 2 3; do
-  xdotool mousemove --window "$w" 600 140 click 1
-  sleep 0.3
-  xdotool key --clearmodifiers ctrl+s
-  waitfile "$project" && break
-done
-[ -f "$project" ] || fail "Ctrl+S wrote no $project"
+ready >/dev/null || fail "the main window does not take the keys after the import"
+xdotool key --clearmodifiers ctrl+s
+waitfile "$project" || fail "Ctrl+S wrote no $project"
 stop
 
 /usr/bin/python3 - "$project" <<'PY' || fail "the saved loads are not those of the table"

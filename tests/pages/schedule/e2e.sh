@@ -28,24 +28,28 @@ PY
 
 start "$(winpath "$project")"
 w=$(window "^Демо — Kelmora$") || fail "the demo project did not open"
-sleep 1
+ready >/dev/null || fail "the main window does not take the keys"
 read -r tx ty < <(probe tab 3 | tr -d '\r')
 xdotool mousemove --window "$w" "$tx" "$ty" click 1
-sleep 1
-read -r bx by bw bh < <(probe child "Составить расписание" | tr -d '\r') || fail "no build button"
+# a visible control's box, once its page shows it (kel_probe child: exit 3 while hidden)
+shown() { local o; o=$(probe child "$1" 2>/dev/null | tr -d '\r') && echo "$o"; }
+xywh=$(await 10 shown "Составить расписание") || fail "no build button"
+read -r bx by bw bh <<<"$xywh"
 xdotool mousemove --window "$w" $((bx + bw / 2)) $((by + bh / 2)) click 1
-sleep 1
 # the stop button shows while the solve runs, the build button again after it
-probe child "Остановить" >/dev/null || fail "no stop button while solving"
-for _ in $(seq 1 60); do
-  if probe child "Составить расписание" >/dev/null 2>&1; then break; fi
-  sleep 0.5
-done
-probe child "Составить расписание" >/dev/null || fail "the solve did not end"
-sleep 0.5
+await 10 shown "Остановить" >/dev/null || fail "no stop button while solving"
+await 60 shown "Составить расписание" >/dev/null || fail "the solve did not end"
 xdotool mousemove --window "$w" 600 150
 xdotool key --clearmodifiers ctrl+s
-sleep 1.5
+# every hour of the loads placed, in the saved file
+placed() {
+  /usr/bin/python3 - "$project" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+sys.exit(sum(l["hours"] for l in d["loads"]) != sum(l["len"] for l in d.get("lessons") or []))
+PY
+}
+await 20 placed 2>/dev/null || true  # the check below names what is missing
 stop
 
 /usr/bin/python3 - "$project" <<'PY'

@@ -140,15 +140,15 @@ TEST_F(Schedule, DragsToAFreeASwapAndABlockedCellAndIntoAForeignColumn) {
 
   // a swap: another lesson of the column that can trade places
   int swap = slotWith(i, moveSwap);
-  if (swap >= 0) {
+  ASSERT_GE(swap, 0) << "no swap for the lesson";
+  {
     int sd = swap / sv->NP, sp = swap % sv->NP;
     g().scrollTo(false, std::min(fd, sd) * g().dims().dayH(sv->NP));
     int other = g().hit(cellAt(k, sd, sp).x, cellAt(k, sd, sp).y).block;
+    ASSERT_GE(other, 0) << "no lesson at the swap's cell";
     drag(cellAt(k, fd, fp), cellAt(k, sd, sp));
     EXPECT_EQ(sv->U[size_t(i)].d, sd);
-    if (other >= 0) {
-      EXPECT_EQ(sv->U[size_t(other)].d, fd);
-    }
+    EXPECT_EQ(sv->U[size_t(other)].d, fd);
   }
 
   // a blocked cell: nothing moves, its reason is an error

@@ -11,7 +11,7 @@ probe=$2
 
 start
 w=$(window "Kelmora — составление расписания") || fail "the main window did not appear"
-sleep 1
+ready >/dev/null || fail "the main window does not take the keys"
 project="$docs/Kelmora/Расписание.kmr"
 
 click() {
@@ -46,11 +46,7 @@ add "Математика" 2 2 1 0 0
 add "Каб. 21" 3 2 1 1 0
 
 # The autosave writes the first file into the work folder 1.2 s after the last change.
-for _ in $(seq 1 40); do
-  [ -f "$project" ] && grep -q 'Каб. 21' "$project" && break
-  sleep 0.25
-done
-[ -f "$project" ] || fail "the autosave wrote no $project"
+await 20 grep -qs 'Каб. 21' "$project" || fail "the autosave wrote no $project with the room"
 
 /usr/bin/python3 - "$project" <<'PY' || fail "the saved project does not hold what was typed"
 import json, sys

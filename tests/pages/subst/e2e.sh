@@ -31,11 +31,11 @@ PY
 
 start "$(winpath "$project")"
 w=$(window "^Замены — Kelmora$") || fail "the main window with the demo file did not appear"
-sleep 1
+ready >/dev/null || fail "the main window does not take the keys"
 read -r tx ty < <(probe tab 4 | tr -d '\r')
 xdotool mousemove --window "$w" "$tx" "$ty" click 1
-sleep 1
-coords=$(probe subst | tr -d '\r') || fail "kel_probe found no substitutions page"
+page() { local o; o=$(probe subst | tr -d '\r') && echo "$o"; }
+coords=$(await 10 page) || fail "kel_probe found no substitutions page"
 read -r _ nx ny < <(echo "$coords" | grep '^next')
 read -r _ rx ry < <(echo "$coords" | grep '^teacher')
 xdotool mousemove --window "$w" "$nx" "$ny" click 1
@@ -47,10 +47,7 @@ for _ in $(seq 1 "$row"); do xdotool key --clearmodifiers Down; sleep 0.05; done
 xdotool key --clearmodifiers space
 sleep 0.7
 xdotool key --clearmodifiers ctrl+s
-for _ in $(seq 1 20); do
-  grep -q "\"$date\"" "$project" 2>/dev/null && break
-  sleep 0.25
-done
+await 10 grep -qs "\"$date\"" "$project" || fail "Ctrl+S saved no substitution of $date"
 stop
 
 /usr/bin/python3 - "$project" "$date" "$teacher" <<'PY' || fail "the saved file does not hold the day's substitutions"

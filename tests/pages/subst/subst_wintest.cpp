@@ -187,10 +187,9 @@ TEST_F(Subst, AMenuButtonLosesItsHoverWhenTheMenuCloses) {
   POINT mid{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   SetCursorPos(mid.x, mid.y);
   pg->bPrint->hover = true;
+  ASSERT_EQ(WindowFromPoint(mid), pg->bPrint->hwnd);
   press(pg->bPrint);
-  if (WindowFromPoint(mid) == pg->bPrint->hwnd) {
-    EXPECT_TRUE(pg->bPrint->hover);  // still over it
-  }
+  EXPECT_TRUE(pg->bPrint->hover);  // still over it
 }
 
 TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {

@@ -30,7 +30,7 @@ cd "$work/app"
 app=$!
 win=""
 for _ in $(seq 1 120); do
-  win=$(xdotool search --name "Kelmora" 2>/dev/null | head -n 1 || true)
+  win=$(xdotool search --onlyvisible --name "Kelmora" 2>/dev/null | head -n 1 || true)
   [ -n "$win" ] && break
   kill -0 "$app" 2>/dev/null || fail "Kelmora.exe ended before its main window showed"
   sleep 0.5

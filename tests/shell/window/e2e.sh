@@ -12,22 +12,16 @@ probe=$2
 # 1. A fresh start; Ctrl+S saves the project into Documents\Kelmora at once.
 start
 w=$(window "Kelmora — составление расписания") || fail "the main window did not appear"
-sleep 1
+ready >/dev/null || fail "the main window does not take the keys"
 project="$docs/Kelmora/Расписание.kmr"
-for _ in 1 2 3; do
-  xdotool mousemove --window "$w" 600 400 click 1
-  sleep 0.3
-  xdotool key --clearmodifiers ctrl+s
-  waitfile "$project" && break
-done
-[ -f "$project" ] || fail "Ctrl+S wrote no $project"
+xdotool key --clearmodifiers ctrl+s
+waitfile "$project" || fail "Ctrl+S wrote no $project"
 grep -q '"school"' "$project" || fail "the project file has no school"
 window "^Расписание — Kelmora$" >/dev/null || fail "the title did not follow the saved file"
 
 # 2. A theme switch through setTheme is written at once.
 probe theme 11 || fail "kel_probe theme failed"
-for _ in $(seq 1 20); do grep -q '"theme": 11' "$cfg" 2>/dev/null && break; sleep 0.25; done
-grep -q '"theme": 11' "$cfg" || fail "config.json does not hold theme 11"
+await 10 grep -q '"theme": 11' "$cfg" 2>/dev/null || fail "config.json does not hold theme 11"
 grep -q 'Расписание.kmr' "$cfg" || fail "config.json does not remember the saved project"
 stop
 

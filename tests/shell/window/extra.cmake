@@ -21,7 +21,8 @@ if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   if(TARGET Kelmora)
     add_test(NAME kelmora_e2e
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e.sh $<TARGET_FILE:Kelmora> $<TARGET_FILE:kel_probe>)
-    set_tests_properties(kelmora_e2e PROPERTIES TIMEOUT 300)
+    # it types into Wine's desktop: alone, as every end-to-end test (kel_e2e)
+    set_tests_properties(kelmora_e2e PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
     # the program alone in an empty folder and a new prefix
     add_test(NAME kelmora_clean_start
              COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/clean_start.sh $<TARGET_FILE:Kelmora> $<TARGET_FILE:kel_probe>)

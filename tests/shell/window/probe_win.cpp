@@ -23,6 +23,10 @@
 //   kel_probe child T   prints "x y w h" (main window client) of the first child window whose
 //                       text or class is T, a visible one first; exit code 1 when there is
 //                       none, 3 when it is hidden
+//   kel_probe ready [TITLE] exit 0 when the program's window titled TITLE (without it, the
+//                       main window) is shown and takes the keys (foreground, with the
+//                       focus); prints its static texts
+//   kel_probe menu      exit 0 while a popup menu shows
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -89,11 +93,66 @@ int probeControls(int argc, wchar_t** argv) {
   return 0;
 }
 
+// kel_probe ready [TITLE]: the program's shown window titled TITLE (null: the main window),
+// when it is the foreground window and holds its thread's keyboard focus, so that keys go to
+// it; its static texts are printed, one a line. Exit 1 while there is none.
+int probeReady(const wchar_t* title) {
+  HWND main = ::FindWindowW(L"KelmoraMain", nullptr);
+  if (!main) return 1;
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(main, &pid);
+  struct Find {
+    const wchar_t* title;
+    DWORD pid;
+    HWND found;
+  } f{title, pid, nullptr};
+  if (title)
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+          auto* f = reinterpret_cast<Find*>(lp);
+          wchar_t text[256] = {};
+          ::GetWindowTextW(w, text, 256);
+          DWORD pid = 0;
+          ::GetWindowThreadProcessId(w, &pid);
+          if (pid != f->pid || !::IsWindowVisible(w) || std::wcscmp(text, f->title) != 0) return TRUE;
+          f->found = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+  HWND w = title ? f.found : main;
+  if (!w || !::IsWindowVisible(w) || !::IsWindowEnabled(w) || ::GetForegroundWindow() != w) return 1;
+  GUITHREADINFO gi{};
+  gi.cbSize = sizeof(gi);
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(w, nullptr), &gi)) return 1;
+  if (gi.hwndActive != w || (gi.hwndFocus != w && !::IsChild(w, gi.hwndFocus))) return 1;
+  ::EnumChildWindows(
+      w,
+      [](HWND c, LPARAM) -> BOOL {
+        wchar_t cls[64] = {}, text[1024] = {};
+        ::GetClassNameW(c, cls, 64);
+        ::GetWindowTextW(c, text, 1024);
+        if (::lstrcmpiW(cls, L"Static") == 0 && text[0] && ::IsWindowVisible(c)) {
+          std::string s = kel::narrow(text);
+          std::fwrite(s.data(), 1, s.size(), stdout);
+          std::fputc('\n', stdout);
+        }
+        return TRUE;
+      },
+      0);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   using namespace kel;
   if (int r = probeControls(argc, argv); r >= 0) return r;
+  if ((argc == 2 || argc == 3) && std::wcscmp(argv[1], L"ready") == 0) return probeReady(argc == 3 ? argv[2] : nullptr);
+  // kel_probe menu: exit 0 while a popup menu shows
+  if (argc == 2 && std::wcscmp(argv[1], L"menu") == 0) {
+    HWND m = ::FindWindowW(L"#32768", nullptr);
+    return m && ::IsWindowVisible(m) ? 0 : 1;
+  }
   if (argc == 2 && std::wcscmp(argv[1], L"close") == 0) {
     HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
     if (w) ::PostMessageW(w, WM_CLOSE, 0, 0);

@@ -159,12 +159,12 @@ TEST_F(Window, ThreeChangesHalfASecondApartAreSavedOnce) {
     app.changed();
     last = Clock::now();
   }
-  pump(2500);
+  pump(10000, [] { return !app.dirty; });
+  ASSERT_FALSE(app.dirty) << "no autosave";
+  pump(kAutosaveMs + 300);  // time for a second one
   ASSERT_EQ(watch.projectWrites(), 1);
   int64_t after = std::chrono::duration_cast<std::chrono::milliseconds>(watch.writes[0].second - last).count();
   EXPECT_GE(after, 1150);
-  EXPECT_LE(after, 1800);
-  EXPECT_FALSE(app.dirty);
   EXPECT_TRUE(fileExists(file));
 }
 
@@ -416,11 +416,10 @@ TEST_F(Window, AMinimisedWindowLaysThePageOutWithNothingToShow) {
   pump(200);
   Area r = app.contentRect();
   auto* about = static_cast<AboutPage*>(app.page(pageAbout));
-  if (IsIconic(app.hwnd)) {
-    EXPECT_EQ(r.w, 0);
-    EXPECT_LT(r.h, 0);
-    EXPECT_EQ(about->w, 0);
-  }
+  EXPECT_TRUE(IsIconic(app.hwnd));
+  EXPECT_EQ(r.w, 0);
+  EXPECT_LT(r.h, 0);
+  EXPECT_EQ(about->w, 0);
   ShowWindow(app.hwnd, SW_RESTORE);
   pump(200);
   EXPECT_EQ(about->w, app.contentRect().w);

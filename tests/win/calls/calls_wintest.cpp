@@ -197,7 +197,7 @@ TEST(Guard, UnwritableLogLeavesTheFileSentenceOut) {
 }
 
 TEST(Guard, ModalUiWithoutASeamIsRefusedInTests) {
-  if (!std::getenv("KEL_TEST_NO_MODAL")) GTEST_SKIP() << "KEL_TEST_NO_MODAL is not set";
+  ASSERT_NE(std::getenv("KEL_TEST_NO_MODAL"), nullptr) << "run under kel_wine_start";
   EXPECT_THROW(MsgBox("x", mbInfo), std::logic_error);
   EXPECT_THROW(ShellOpen("x"), std::logic_error);
 }
@@ -252,15 +252,13 @@ TEST(Harness, PrefixAsSetUp) {
   EXPECT_EQ(SendMessage(edit, EM_SETCUEBANNER, TRUE, LPARAM(W("Поиск"))), TRUE);
   DestroyWindow(edit);
 
-  if (const char* d = std::getenv("KEL_WINE_DPI")) {
-    EXPECT_EQ(logPixels, std::atoi(d));
-  }
-  if (const char* a = std::getenv("KEL_WINE_APPDATA")) {
-    EXPECT_EQ(envW(L"APPDATA"), asWinePath(a));
-  }
-  if (const char* p = std::getenv("KEL_WINE_PROFILE")) {
-    EXPECT_EQ(envW(L"USERPROFILE"), asWinePath(p));
-  }
+  const char* d = std::getenv("KEL_WINE_DPI");
+  const char* a = std::getenv("KEL_WINE_APPDATA");
+  const char* p = std::getenv("KEL_WINE_PROFILE");
+  ASSERT_TRUE(d && a && p) << "run under kel_wine_start";
+  EXPECT_EQ(logPixels, std::atoi(d));
+  EXPECT_EQ(envW(L"APPDATA"), asWinePath(a));
+  EXPECT_EQ(envW(L"USERPROFILE"), asWinePath(p));
 }
 
 }  // namespace
