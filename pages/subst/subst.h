@@ -76,7 +76,6 @@ Date monthAdd(Date m, int k);
 std::map<std::string, int> calMarks(const Project& p);
 // "За месяц замен: …" for the month shown.
 std::string calSummary(const Project& p, Date month);
-<<<<<<< HEAD
 // The month's marks and summary in one pass over the records: the mark of day d (that of its
 // date text in calMarks, 0 for none) at marks[d - 1].
 struct CalMonthMarks {
@@ -100,11 +99,9 @@ class CalCache {
   int builds_ = 0;
   CalMonthMarks data_;
 };
-=======
 // The summary as it fits w: the count «без замены: N» stays whole at its end, and what comes
 // before it is cut first.
 std::string calSummaryFit(std::string_view summary, int w, const TextMeasure& width);
->>>>>>> screens
 // "Март 2026".
 std::string calTitle(Date month);
 // The weekday header of column 0..6 (Monday first; Sunday "Вс").
