@@ -7,6 +7,8 @@
 //     lies outside its view, and brings it back when scrolled);
 //   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
 //     its card and clear of every visible control;
+//   - every text the window paints below the header that is cut short has its whole text as
+//     a tooltip over it;
 //   - a screenshot of each, KEL_BUILD_DIR/screens/SCREEN-VIEW.png.
 // A failure names the screen, the view and the controls (class and text) or the box.
 //
@@ -25,6 +27,7 @@
 
 #include "kit/gfx.h"
 #include "kit/gfx_win.h"
+#include "kit/tips_win.h"
 #include "model/text.h"
 #include "shell/app_win.h"
 #include "shell/mainwin.h"
@@ -202,6 +205,30 @@ inline void saveShot(const std::string& path) {
   EXPECT_TRUE(out.savePng(path)) << path;
 }
 
+// The texts the main window paints below its header, in one paint of the whole client area.
+inline std::vector<DrawnText> paintedTexts() {
+  std::vector<DrawnText> all, out;
+  drawnTexts = &all;
+  ::RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  drawnTexts = nullptr;
+  for (DrawnText& t : all)
+    if (t.box.y >= HeadH(dpi)) out.push_back(std::move(t));
+  return out;
+}
+
+// Every painted text that is cut has a tip with its whole text over the middle of its box.
+inline void checkCutTexts(const std::string& where) {
+  std::vector<ShownTip> tips = paintedTipsOf(app.hwnd);
+  for (const DrawnText& t : paintedTexts()) {
+    if (!t.cut) continue;
+    int cx = t.box.x + std::max(t.box.w, 1) / 2, cy = t.box.y + std::max(t.box.h, 1) / 2;
+    bool tipped = std::any_of(tips.begin(), tips.end(),
+                              [&](const ShownTip& k) { return k.text == t.text && k.box.contains(cx, cy); });
+    EXPECT_TRUE(tipped) << where << "the painted text «" << t.text << "» " << str(rectOf(t.box))
+                        << " is cut and has no tip with its whole text";
+  }
+}
+
 // Every view on every screen; the screens of the other DPIs in child runs.
 inline void checkScreens(const std::vector<View>& views) {
   if (!app.hwnd || !::IsWindow(app.hwnd)) {
@@ -242,6 +269,7 @@ inline void checkScreens(const std::vector<View>& views) {
             EXPECT_FALSE(meets(r, k.r)) << where << "the painted " << b.name << " " << str(r) << " lies under " << k.name
                                         << " " << str(k.r);
         }
+      checkCutTexts(where);
       saveShot(dir + "/" + s.name + "-" + v.name + ".png");
     }
   }
