@@ -372,6 +372,8 @@ static void insertColumns(HWND hwnd, const std::vector<Col>& cols) {
   }
 }
 
+static LRESULT CALLBACK listHover(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR);
+
 ListViewP NewListView(HWND parent, const std::vector<Col>& columns, bool checkboxes) {
   auto lv = std::make_shared<ListView>();
   lv->ID = newID();
@@ -651,9 +653,13 @@ int Form::Layout(int x, int y, int w) {
   return end;
 }
 
-void Form::Paint(HDC hdc) const {
+void Form::Paint(HDC hdc, TextTips* tips) const {
   for (const FItemP& it : Items) {
-    textL(hdc, it->Label, it->lx, it->ly, it->fw, S(18), fontSmall, colMuted);
+    const Area label{it->lx, it->ly, it->fw, S(18)};
+    if (tips)
+      tipLine(*tips, mainWnd ? mainWnd : parent, hdc, it->Label, label, fontSmall, colMuted);
+    else
+      textL(hdc, it->Label, label.x, label.y, label.w, label.h, fontSmall, colMuted);
     if (it->Edit) box(hdc, it->fx, it->fy, it->fw, it->fh, S(5), colFieldBorder, colFieldBg);
   }
 }

@@ -13,6 +13,8 @@
 
 namespace kel {
 
+class TextTips;
+
 // ---- Button ------------------------------------------------------------------------------
 
 struct Button : ButtonLook {
@@ -181,7 +183,8 @@ struct Form {
   FItemP Edit(std::string_view label, std::string_view cue, DWORD style);
   FItemP Combo(std::string_view label);
   int Layout(int x, int y, int w);
-  void Paint(HDC hdc) const;
+  // The labels and the field boxes; a label that is cut gets its whole text as a tip of tips.
+  void Paint(HDC hdc, TextTips* tips = nullptr) const;
   std::vector<HWND> Ctrls() const;
 };
 

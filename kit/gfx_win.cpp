@@ -1,6 +1,7 @@
 #include "kit/gfx_win.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "kit/icons_win.h"
@@ -251,14 +252,9 @@ int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFON
 
 int wrapHeight(HFONT font, std::string_view s, int w) {
   if (s.empty() || w < 1) return 0;
-  HDC dc = ::GetDC(nullptr);
-  if (!dc) return 0;
-  HGDIOBJ oldFont = ::SelectObject(dc, font);
-  RECT r{0, 0, w, 0};
-  ::DrawTextW(dc, W(s), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  ::SelectObject(dc, oldFont);
-  ::ReleaseDC(nullptr, dc);
-  return r.bottom - r.top;
+  const int lineH = std::max(fontHeight(font), 1);
+  auto width = [&](std::string_view v) { return textWidth(nullptr, font, v); };
+  return int(fitLines(s, w, std::numeric_limits<int>::max(), width).size()) * lineH;
 }
 
 namespace {

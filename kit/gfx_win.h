@@ -91,7 +91,7 @@ struct DrawnText {
   bool cut = false;
 };
 extern std::vector<DrawnText>* drawnTexts;
-// The height of s wrapped at word breaks in a column w wide.
+// The height textWrapFit needs to show s whole in a column w wide.
 int wrapHeight(HFONT font, std::string_view s, int w);
 // The width of s in font; hdc 0 measures on the screen.
 int textWidth(HDC hdc, HFONT font, std::string_view s);

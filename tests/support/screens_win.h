@@ -8,7 +8,7 @@
 //   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
 //     its card and clear of every visible control;
 //   - every text the window paints below the header that is cut short has its whole text as
-//     a tooltip over it;
+//     a tooltip over it, and so has every cell of a list view that its column cuts;
 //   - a screenshot of each, KEL_BUILD_DIR/screens/SCREEN-VIEW.png.
 // A failure names the screen, the view and the controls (class and text) or the box.
 //
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "kit/gfx.h"
+#include "kit/controls_win.h"
 #include "kit/gfx_win.h"
 #include "kit/tips_win.h"
 #include "model/text.h"
@@ -220,12 +221,36 @@ inline std::vector<DrawnText> paintedTexts() {
 inline void checkCutTexts(const std::string& where) {
   std::vector<ShownTip> tips = paintedTipsOf(app.hwnd);
   for (const DrawnText& t : paintedTexts()) {
-    if (!t.cut) continue;
-    int cx = t.box.x + std::max(t.box.w, 1) / 2, cy = t.box.y + std::max(t.box.h, 1) / 2;
+    if (!t.cut || t.box.w <= 0 || t.box.h <= 0) continue;  // a text without room is not drawn at all
+    int cx = t.box.x + t.box.w / 2, cy = t.box.y + t.box.h / 2;
     bool tipped = std::any_of(tips.begin(), tips.end(),
                               [&](const ShownTip& k) { return k.text == t.text && k.box.contains(cx, cy); });
     EXPECT_TRUE(tipped) << where << "the painted text «" << t.text << "» " << str(rectOf(t.box))
                         << " is cut and has no tip with its whole text";
+  }
+}
+
+// Every cell of a visible list view that its column cuts shows its whole text as the tip while
+// the mouse is over it (the rows in view).
+inline void checkCutCells(const std::string& where, const std::vector<Ctl>& cs) {
+  for (const Ctl& k : cs) {
+    ListView* lv = listViewOf(k.hwnd);
+    if (!lv) continue;
+    const int top = int(SendMessageW(k.hwnd, LVM_GETTOPINDEX, 0, 0));
+    const int rows = std::min(lv->Count(), top + int(SendMessageW(k.hwnd, LVM_GETCOUNTPERPAGE, 0, 0)) + 1);
+    for (int r = std::max(top, 0); r < rows; r++)
+      for (int c = 0; c < int(lv->cols.size()); c++) {
+        std::string whole = lv->CutText(r, c);
+        if (whole.empty()) continue;
+        RECT cell{};
+        cell.top = c;
+        cell.left = LVIR_LABEL;
+        SendMessageW(k.hwnd, LVM_GETSUBITEMRECT, WPARAM(r), reinterpret_cast<LPARAM>(&cell));
+        SendMessageW(k.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        EXPECT_EQ(tipTextOf(::GetParent(k.hwnd), reinterpret_cast<uintptr_t>(k.hwnd)), whole)
+            << where << k.name << ": the cut cell " << r << "," << c << " has no tip with its whole text";
+      }
+    lv->Hover(-1, -1);
   }
 }
 
@@ -259,6 +284,7 @@ inline void checkScreens(const std::vector<View>& views) {
           EXPECT_FALSE(meets(cs[i].r, cs[j].r))
               << where << cs[i].name << " " << str(cs[i].r) << " overlaps " << cs[j].name << " " << str(cs[j].r);
       }
+      checkCutTexts(where);  // after a paint of its own, which Painted then reports
       if (Page* p = app.current())
         for (const PaintedBox& b : p->Painted()) {
           RECT r = rectOf(b.box);
@@ -269,7 +295,7 @@ inline void checkScreens(const std::vector<View>& views) {
             EXPECT_FALSE(meets(r, k.r)) << where << "the painted " << b.name << " " << str(r) << " lies under " << k.name
                                         << " " << str(k.r);
         }
-      checkCutTexts(where);
+      checkCutCells(where, cs);
       saveShot(dir + "/" + s.name + "-" + v.name + ".png");
     }
   }
