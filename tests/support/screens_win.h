@@ -246,7 +246,14 @@ inline void checkCutCells(const std::string& where, const std::vector<Ctl>& cs) 
         cell.top = c;
         cell.left = LVIR_LABEL;
         SendMessageW(k.hwnd, LVM_GETSUBITEMRECT, WPARAM(r), reinterpret_cast<LPARAM>(&cell));
-        SendMessageW(k.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        LVHITTESTINFO hit{};
+        hit.pt = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        RECT in;
+        ::GetClientRect(k.hwnd, &in);
+        if (!::PtInRect(&in, hit.pt) || SendMessageW(k.hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) != r ||
+            hit.iSubItem != c)
+          continue;  // the cell is not in view
+        SendMessageW(k.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
         EXPECT_EQ(tipTextOf(::GetParent(k.hwnd), reinterpret_cast<uintptr_t>(k.hwnd)), whole)
             << where << k.name << ": the cut cell " << r << "," << c << " has no tip with its whole text";
       }

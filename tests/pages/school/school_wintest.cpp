@@ -406,13 +406,14 @@ TEST_F(SchoolPages, TeachersRefreshOfALargeSchool) {
   std::printf("teachers search, one keystroke: %.1f ms\n", key);
 }
 
-// Each form's hint is painted whole, in a box as tall as its wrapped lines (the rooms hint takes
+// Each form's hint (the teachers' has none) is painted whole, in a box as tall as its wrapped lines (the rooms hint takes
 // three lines at 96 DPI), and the box the page reports is the box it paints.
 TEST_F(SchoolPages, EveryFormHintIsPaintedWholeInTheBoxItReports) {
   open(DemoProject(), pageClasses);
   for (int i = pageClasses; i <= pageRooms; i++) {
     app.switchPage(i);
     CrudPage* pg = page(i);
+    if (pg->hint.empty()) continue;
     pg->formScroll.Wheel(1200, pg->g.fx + 5, pg->g.fy + 60);  // the top of the form
     pg->Layout(pg->x, pg->y, pg->w, pg->h);
     pump(30);
