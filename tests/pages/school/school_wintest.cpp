@@ -406,8 +406,8 @@ TEST_F(SchoolPages, TeachersRefreshOfALargeSchool) {
   std::printf("teachers search, one keystroke: %.1f ms\n", key);
 }
 
-// Each form's hint (the teachers' has none) is painted whole, in a box as tall as its wrapped lines (the rooms hint takes
-// three lines at 96 DPI), and the box the page reports is the box it paints.
+// Each form's hint (the teachers' has none) is painted whole, in a box as tall as its wrapped
+// lines (the rooms hint takes three at 96 DPI), and the box the page reports is the one painted.
 TEST_F(SchoolPages, EveryFormHintIsPaintedWholeInTheBoxItReports) {
   open(DemoProject(), pageClasses);
   for (int i = pageClasses; i <= pageRooms; i++) {
