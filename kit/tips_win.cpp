@@ -2,12 +2,12 @@
 
 #include <commctrl.h>
 
-#include "kit/gfx_win.h"
-
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
+
+#include "kit/gfx_win.h"
 
 namespace kel {
 

@@ -223,8 +223,12 @@ inline void checkCutTexts(const std::string& where) {
   for (const DrawnText& t : paintedTexts()) {
     if (!t.cut || t.box.w <= 0 || t.box.h <= 0) continue;  // a text without room is not drawn at all
     int cx = t.box.x + t.box.w / 2, cy = t.box.y + t.box.h / 2;
+    // a tooltip hands back at most its first thousand characters
+    auto whole = [&](const std::string& tip) {
+      return tip == t.text || (tip.size() >= 1000 && t.text.compare(0, tip.size(), tip) == 0);
+    };
     bool tipped = std::any_of(tips.begin(), tips.end(),
-                              [&](const ShownTip& k) { return k.text == t.text && k.box.contains(cx, cy); });
+                              [&](const ShownTip& k) { return whole(k.text) && k.box.contains(cx, cy); });
     EXPECT_TRUE(tipped) << where << "the painted text «" << t.text << "» " << str(rectOf(t.box))
                         << " is cut and has no tip with its whole text";
   }
