@@ -372,6 +372,8 @@ static void insertColumns(HWND hwnd, const std::vector<Col>& cols) {
   }
 }
 
+static LRESULT CALLBACK listHover(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR);
+
 ListViewP NewListView(HWND parent, const std::vector<Col>& columns, bool checkboxes) {
   auto lv = std::make_shared<ListView>();
   lv->ID = newID();
@@ -388,11 +390,53 @@ ListViewP NewListView(HWND parent, const std::vector<Col>& columns, bool checkbo
   SendMessage(lv->hwnd, LVM_SETTEXTCOLOR, 0, cref(colInk));
   lv->cols = columns;
   insertColumns(lv->hwnd, columns);
-  if (lv->hwnd) listViews()[lv->hwnd] = lv;
+  if (lv->hwnd) {
+    listViews()[lv->hwnd] = lv;
+    SetWindowSubclass(lv->hwnd, listHover, 1, 0);
+  }
   return lv;
 }
 
 ListView* listViewOf(HWND hwnd) { return lookup(listViews(), hwnd); }
+
+std::string ListView::CutText(int row, int col) const {
+  if (row < 0 || col < 0 || size_t(row) >= texts.size() || size_t(col) >= texts[size_t(row)].size()) return {};
+  const std::string& s = texts[size_t(row)][size_t(col)];
+  if (s.empty()) return {};
+  RECT r{};
+  r.top = col;
+  r.left = LVIR_LABEL;
+  if (!SendMessage(hwnd, LVM_GETSUBITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&r))) return {};
+  // the list leaves a margin on each side of a cell's text
+  return textWidth(nullptr, fontUI, s) + S(12) > r.right - r.left ? s : std::string();
+}
+
+void ListView::Hover(int row, int col) {
+  if (row == hoverRow && col == hoverCol) return;
+  hoverRow = row;
+  hoverCol = col;
+  setWindowTip(hwnd, CutText(row, col));
+}
+
+// The mouse over a list view: the tip follows the cell under it.
+static LRESULT CALLBACK listHover(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE)
+    safeCall([&] {
+      ListView* lv = listViewOf(hwnd);
+      if (!lv) return;
+      if (msg == WM_MOUSELEAVE) {
+        lv->Hover(-1, -1);
+        return;
+      }
+      LVHITTESTINFO hit{};
+      hit.pt = {short(LOWORD(lp)), short(HIWORD(lp))};
+      int row = int(SendMessage(hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+      lv->Hover(row < 0 ? -1 : hit.iItem, row < 0 ? -1 : hit.iSubItem);
+      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd, 0};
+      TrackMouseEvent(&t);
+    });
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
 
 bool routeCustomDraw(const NMHDR* hdr, LRESULT* result) {
   if (!hdr || hdr->code != UINT(NM_CUSTOMDRAW)) return false;
@@ -431,6 +475,7 @@ void ListView::Move(int x, int y, int w, int h) {
   MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0));
   if (std::max(w, 0) == colsW) return;
   colsW = std::max(w, 0);
+  hoverRow = hoverCol = -1;
   std::vector<int> weights;
   for (const Col& c : cols) weights.push_back(c.W);
   std::vector<int> widths = columnWidths(colsW, weights);
@@ -450,6 +495,7 @@ void ListView::SetCols(const std::vector<Col>& columns) {
 }
 
 void ListView::Clear() {
+  hoverRow = hoverCol = -1;
   SendMessage(hwnd, LVM_DELETEALLITEMS, 0, 0);
   ids.clear();
   texts.clear();
@@ -482,6 +528,7 @@ static void setRowState(HWND hwnd, int i, UINT state, UINT mask);
 
 void ListView::Fill(const std::vector<int>& rowIDs, const std::vector<std::vector<std::string>>& rows) {
   NoRedraw quiet(hwnd);
+  hoverRow = hoverCol = -1;  // the next move of the mouse looks at the cell again
   const size_t n = std::min(rowIDs.size(), rows.size());
   if (texts.size() != ids.size() || int(ids.size()) != Count()) Clear();
   while (ids.size() > n) {
@@ -606,9 +653,13 @@ int Form::Layout(int x, int y, int w) {
   return end;
 }
 
-void Form::Paint(HDC hdc) const {
+void Form::Paint(HDC hdc, TextTips* tips) const {
   for (const FItemP& it : Items) {
-    textL(hdc, it->Label, it->lx, it->ly, it->fw, S(18), fontSmall, colMuted);
+    const Area label{it->lx, it->ly, it->fw, S(18)};
+    if (tips)
+      tipLine(*tips, mainWnd ? mainWnd : parent, hdc, it->Label, label, fontSmall, colMuted);
+    else
+      textL(hdc, it->Label, label.x, label.y, label.w, label.h, fontSmall, colMuted);
     if (it->Edit) box(hdc, it->fx, it->fy, it->fw, it->fh, S(5), colFieldBorder, colFieldBg);
   }
 }

@@ -13,6 +13,8 @@
 
 namespace kel {
 
+class TextTips;
+
 // ---- Button ------------------------------------------------------------------------------
 
 struct Button : ButtonLook {
@@ -141,8 +143,14 @@ struct ListView {
   bool Checked(int i) const;
   void Show(bool show);
   LRESULT customDraw(NMLVCUSTOMDRAW* cd) const;
+  // The text of a cell that its column cuts, "" when it fits (or there is no such cell). The
+  // mouse over a cut cell shows it as the list's tip.
+  std::string CutText(int row, int col) const;
+  // The cell under the mouse moved to (row, col): the tip becomes its cut text.
+  void Hover(int row, int col);
 
  private:
+  int hoverRow = -1, hoverCol = -1;  // the cell whose tip is set
   std::vector<std::vector<std::string>> texts;  // as shown, one per row
   int colsW = -1;                               // the width the column widths were set for
   void setText(int row, int col, const std::string& s);
@@ -175,7 +183,8 @@ struct Form {
   FItemP Edit(std::string_view label, std::string_view cue, DWORD style);
   FItemP Combo(std::string_view label);
   int Layout(int x, int y, int w);
-  void Paint(HDC hdc) const;
+  // The labels and the field boxes; a label that is cut gets its whole text as a tip of tips.
+  void Paint(HDC hdc, TextTips* tips = nullptr) const;
   std::vector<HWND> Ctrls() const;
 };
 

@@ -1,6 +1,7 @@
 #include "kit/gfx_win.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "kit/icons_win.h"
@@ -191,11 +192,21 @@ void text(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, u
   ::SelectObject(hdc, oldFont);
 }
 
+std::vector<DrawnText>* drawnTexts = nullptr;
+
 namespace {
+void logDrawn(std::string_view s, int x, int y, int w, int h, bool cut) {
+  if (drawnTexts && !s.empty()) drawnTexts->push_back({{x, y, w, h}, std::string(s), cut});
+}
+
 bool fitted(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c, UINT align) {
-  if (s.empty() || w <= 0) return !s.empty();
+  if (s.empty() || w <= 0) {
+    logDrawn(s, x, y, w, h, !s.empty());
+    return !s.empty();
+  }
   std::string t = fitLine(s, w, [&](std::string_view v) { return textWidth(hdc, font, v); });
   text(hdc, t, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | align);
+  logDrawn(s, x, y, w, h, t != s);
   return t != s;
 }
 }  // namespace
@@ -223,26 +234,27 @@ int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint3
 
 int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFONT font, uint32_t c, bool* cut) {
   if (cut) *cut = false;
-  if (s.empty() || w < 1) return 0;
+  if (s.empty() || w < 1) {
+    logDrawn(s, x, y, w, maxH, !s.empty());
+    if (cut) *cut = !s.empty();
+    return 0;
+  }
   const int lineH = std::max(fontHeight(font), 1), most = std::max(maxH, 0) / lineH;
   auto width = [&](std::string_view v) { return textWidth(hdc, font, v); };
   std::vector<std::string> lines = fitLines(s, w, most, width);
   for (size_t i = 0; i < lines.size(); i++)
     text(hdc, lines[i], x, y + int(i) * lineH, w, lineH, font, c, DT_SINGLELINE | DT_TOP);
-  if (cut) *cut = int(fitLines(s, w, most + 1, width).size()) > most;
+  const bool left = int(fitLines(s, w, most + 1, width).size()) > most;
+  if (cut) *cut = left;
+  logDrawn(s, x, y, w, maxH, left);
   return int(lines.size()) * lineH;
 }
 
 int wrapHeight(HFONT font, std::string_view s, int w) {
   if (s.empty() || w < 1) return 0;
-  HDC dc = ::GetDC(nullptr);
-  if (!dc) return 0;
-  HGDIOBJ oldFont = ::SelectObject(dc, font);
-  RECT r{0, 0, w, 0};
-  ::DrawTextW(dc, W(s), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  ::SelectObject(dc, oldFont);
-  ::ReleaseDC(nullptr, dc);
-  return r.bottom - r.top;
+  const int lineH = std::max(fontHeight(font), 1);
+  auto width = [&](std::string_view v) { return textWidth(nullptr, font, v); };
+  return int(fitLines(s, w, std::numeric_limits<int>::max(), width).size()) * lineH;
 }
 
 namespace {

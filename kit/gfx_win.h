@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/gfx.h"
 
@@ -82,7 +83,15 @@ int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint3
 // more would follow (fitLines). Returns the height drawn; *cut tells whether text was left out.
 int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFONT font, uint32_t c,
                 bool* cut = nullptr);
-// The height of s wrapped at word breaks in a column w wide.
+// What textL, textC, textR and textWrapFit draw while drawnTexts is set (the screens check):
+// the box in the target's pixels, the whole text and whether it was cut.
+struct DrawnText {
+  Area box;
+  std::string text;
+  bool cut = false;
+};
+extern std::vector<DrawnText>* drawnTexts;
+// The height textWrapFit needs to show s whole in a column w wide.
 int wrapHeight(HFONT font, std::string_view s, int w);
 // The width of s in font; hdc 0 measures on the screen.
 int textWidth(HDC hdc, HFONT font, std::string_view s);

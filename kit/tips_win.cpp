@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/gfx_win.h"
+
 namespace kel {
 
 namespace {
@@ -82,6 +84,7 @@ TextTips::~TextTips() {
 }
 
 void TextTips::begin() {
+  next_ = slots_ - 1;
   for (auto& [slot, t] : tips_) t.used = false;
 }
 
@@ -105,6 +108,11 @@ void TextTips::put(HWND owner, int slot, const Area& box, std::string_view text)
   tips_[slot] = Tip{box, std::string(text), true};
 }
 
+void TextTips::putNext(HWND owner, const Area& box, std::string_view text) {
+  if (next_ < 0) return;
+  put(owner, next_--, box, text);
+}
+
 void TextTips::end() {
   std::vector<int> gone;
   for (const auto& [slot, t] : tips_)
@@ -118,6 +126,39 @@ void TextTips::clear() {
 
 void TextTips::drop(int slot) {
   if (tips_.erase(slot) && owner_) setTool(owner_, base_ + uintptr_t(slot), TTF_SUBCLASS, nullptr, "");
+}
+
+bool tipLine(TextTips& tips, HWND owner, HDC hdc, std::string_view s, const Area& b, HFONT font, uint32_t c,
+             UINT align) {
+  bool cut = align == DT_CENTER  ? textC(hdc, s, b.x, b.y, b.w, b.h, font, c)
+             : align == DT_RIGHT ? textR(hdc, s, b.x, b.y, b.w, b.h, font, c)
+                                 : textL(hdc, s, b.x, b.y, b.w, b.h, font, c);
+  if (cut) tips.putNext(owner, b, s);
+  return cut;
+}
+
+bool tipWrap(TextTips& tips, HWND owner, HDC hdc, std::string_view s, const Area& b, HFONT font, uint32_t c) {
+  bool cut = false;
+  textWrapFit(hdc, s, b.x, b.y, b.w, b.h, font, c, &cut);
+  if (cut) tips.putNext(owner, b, s);
+  return cut;
+}
+
+std::vector<ShownTip> paintedTipsOf(HWND owner) {
+  std::vector<ShownTip> out;
+  HWND tip = tipWindow(owner, false);
+  if (!tip) return out;
+  int n = int(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
+  for (int i = 0; i < n; i++) {
+    wchar_t buf[1024] = {};  // the text is copied up to its size
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.lpszText = buf;
+    if (!::SendMessageW(tip, TTM_ENUMTOOLSW, WPARAM(i), LPARAM(&ti)) || (ti.uFlags & TTF_IDISHWND)) continue;
+    const RECT& r = ti.rect;
+    out.push_back({{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)}, tipTextOf(owner, ti.uId)});
+  }
+  return out;
 }
 
 std::string tipTextOf(HWND owner, uintptr_t key) {

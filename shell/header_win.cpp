@@ -3,6 +3,7 @@
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
 #include "kit/newyear_win.h"
+#include "kit/tips_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
 
@@ -10,6 +11,12 @@ namespace kel {
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The whole segment hint when it is cut.
+TextTips& segTips() {
+  static TextTips t(1);
+  return t;
+}
 }
 
 void paintSegs(HDC hdc, const std::vector<Area>& rects, const std::vector<std::string>& labels,
@@ -49,8 +56,9 @@ void App::paintSeg(HDC hdc, int w) {
   std::vector<int> icons(schoolSegIcons.begin(), schoolSegIcons.end());
   paintSegs(hdc, rects, labels, badges, icons, cur - 1, segHov);
   SegHint hint = segHint(rects, cur, w, dpi);
-  if (!hint.text.empty())
-    textL(hdc, hint.text, hint.box.x, hint.box.y, hint.box.w, hint.box.h, fontSmall, colMuted);
+  segTips().begin();
+  if (!hint.text.empty()) tipLine(segTips(), hwnd, hdc, hint.text, hint.box, fontSmall, colMuted);
+  segTips().end();
 }
 
 void App::paintHeader(HDC hdc, int w) {
@@ -104,7 +112,10 @@ void App::paint(HDC hdc, int w, int h) {
   fillRect(hdc, 0, top, w, h - top, colPageBg);
   paintHeader(hdc, w);
   paintTabs(hdc, w);
-  if (isSchool(cur)) paintSeg(hdc, w);
+  if (isSchool(cur))
+    paintSeg(hdc, w);
+  else
+    segTips().clear();
   if (Page* p = current()) p->Paint(hdc);
 }
 

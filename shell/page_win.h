@@ -3,6 +3,7 @@
 // A page has no window of its own: its controls are children of the main window and it paints
 // into the main window's buffer below the header and tabs.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,21 @@ class Page {
 struct base : Page {
   int x = 0, y = 0, w = 0, h = 0;  // stored by Layout
   std::vector<HWND> ctrls;         // shown and hidden with the page
+  // What the last Paint drew that no control may cover: the paint files each box as it draws
+  // it, and Painted reports them.
+  std::vector<PaintedBox> drawn;
+
+  // A box of card drawn now; only its part inside view (a scrolling card's) when view is given.
+  void drew(std::string name, const Area& box, const Area& card, const Area* view = nullptr) {
+    Area b = box;
+    if (view) {
+      int top = std::max(b.y, view->y), bottom = std::min(b.y + b.h, view->y + view->h);
+      if (bottom <= top) return;
+      b = {b.x, top, b.w, bottom - top};
+    }
+    drawn.push_back({std::move(name), b, card});
+  }
+  std::vector<PaintedBox> Painted() const override { return drawn; }
 
   void keep(HWND c) { ctrls.push_back(c); }
   void keepAll(const std::vector<HWND>& cs) { ctrls.insert(ctrls.end(), cs.begin(), cs.end()); }

@@ -36,6 +36,7 @@ bool AboutPage::Click(int px, int py) {
 bool AboutPage::Hand(int px, int py) { return hit(px, py, dpi) != 0; }
 
 void AboutPage::Paint(HDC hdc) {
+  tips.begin();
   AboutPaint P = aboutPaint(*this, dpi);
   card(hdc, P.leftCard.x, P.leftCard.y, P.leftCard.w, P.leftCard.h);
   gradRound(hdc, P.tile.x, P.tile.y, P.tile.w, P.tile.h, P.tile.w * 24 / 100, colAccent, colAccent2);
@@ -48,11 +49,12 @@ void AboutPage::Paint(HDC hdc) {
   cardTitle(hdc, rx, P.titleY, rw, iconInfo, "Разработчик");
   for (const AboutRow& r : P.rows) {
     const Area &l = r.labelBox, &v = r.valueBox;
-    textL(hdc, r.label, l.x, l.y, l.w, l.h, fontUI, colMuted);
-    textL(hdc, r.value, v.x, v.y, v.w, v.h, r.link ? fontBold : fontUI, r.link ? colAccentDark : colInk);
+    tipLine(tips, mainWnd, hdc, r.label, l, fontUI, colMuted);
+    tipLine(tips, mainWnd, hdc, r.value, v, r.link ? fontBold : fontUI, r.link ? colAccentDark : colInk);
   }
   notePaint(*this, P);
   paintHistory(hdc, P.history.x, P.history.y, P.history.w, P.history.h);
+  tips.end();
 }
 
 void AboutPage::paintHistory(HDC hdc, int px, int py, int pw, int ph) {
@@ -70,8 +72,7 @@ void AboutPage::paintHistory(HDC hdc, int px, int py, int pw, int ph) {
     if (e.ring) fillCircle(hdc, e.ringHole.x, e.ringHole.y, e.ringHole.w, kWhite);
     if (first) fillRoundA(hdc, e.label.x, e.label.y, e.label.w, e.label.h, S(11), argb(colAccentSoft));
     textC(hdc, e.labelText, e.label.x, e.label.y, e.label.w, e.label.h, fontBold, first ? colAccentDark : colMuted);
-    text(hdc, versionHistory[i].summary, e.summary.x, e.summary.y, e.summary.w, e.summary.h, fontUI,
-         first ? colInk : colMuted, DT_WORDBREAK | DT_END_ELLIPSIS);
+    tipWrap(tips, mainWnd, hdc, versionHistory[i].summary, e.summary, fontUI, first ? colInk : colMuted);
   }
 }
 

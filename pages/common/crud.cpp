@@ -72,7 +72,8 @@ void CrudGeom::layout(int x, int y, int w, int h, const CrudShape& s) {
   auto place = [&](int top) {
     int b = s.form ? s.form(fx + S(14), top, fw - S(28)) : top;
     hintY = b - S(4);
-    if (s.hint) b += S(34);
+    hintH = s.hint ? std::max(S(34), s.hintH) : 0;
+    b += hintH;
     if (s.grid) {
       availY = b;
       availH = std::max(S(34), s.captionH);

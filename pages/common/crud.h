@@ -40,6 +40,7 @@ struct CrudShape {
   bool scroll = false;
   int offset = 0;
   int captionH = 0;  // the grid caption's wrapped height; the grid goes lower when it needs more
+  int hintH = 0;     // the hint's wrapped height; what follows goes lower when it needs more
   // Places the form's fields from (x, y) in a column w wide; returns the bottom of the last.
   std::function<int(int x, int y, int w)> form;
 };
@@ -49,7 +50,7 @@ struct CrudGeom {
   int lx = 0, ly = 0, lw = 0, lh = 0;  // the list card
   int fx = 0, fy = 0, fw = 0, fh = 0;  // the form card
   int sx = 0, sy = 0, sw = 0;          // the search box
-  int availY = 0, availH = 0, hintY = 0, extraY = 0, extraBot = 0;
+  int availY = 0, availH = 0, hintY = 0, hintH = 0, extraY = 0, extraBot = 0;
   bool extraOK = false;
   Area newBtn, searchEdit, list, grid, mainBtn, delBtn;
   // The form card's part that scrolls (under its title, over its buttons), the height of what

@@ -63,6 +63,7 @@ void CrudPage::Layout(int px, int py, int pw, int ph) {
   s.scroll = true;
   s.offset = formScroll.offset();
   if (avail) s.captionH = wrapHeight(fontSmall, availLabel, S(370) - S(28));
+  s.hintH = wrapHeight(fontSmall, hint, S(370) - S(28));
   g.layout(px, py, pw, ph, s);
   bNew->Move(g.newBtn.x, g.newBtn.y, g.newBtn.w, g.newBtn.h);
   MoveWin(search, g.searchEdit.x, g.searchEdit.y, g.searchEdit.w, g.searchEdit.h);
@@ -98,45 +99,46 @@ bool CrudPage::Scroll(HWND bar, int code) {
   return true;
 }
 
-std::vector<PaintedBox> CrudPage::Painted() const {
-  std::vector<PaintedBox> out;
-  Area list{g.lx, g.ly, g.lw, g.lh}, formCard{g.fx, g.fy, g.fw, g.fh};
-  std::string count = itoa(lv ? lv->Count() : 0);
-  out.push_back({"count pill", {g.lx + textWidth(nullptr, fontBold, listTitle) + S(46), g.ly + S(14),
-                                textWidth(nullptr, fontSmallBold, count) + S(16), S(20)}, list});
-  if (summary) out.push_back({"summary line", {g.lx + S(14), g.ly + g.lh - S(30), g.lw - S(28), S(24)}, list});
-  // the body's parts as far as they are in view
-  const Area& v = formScroll.view();
-  auto inView = [&](const char* name, Area a) {
-    int top = std::max(a.y, v.y), bottom = std::min(a.y + a.h, v.y + v.h);
-    if (bottom > top) out.push_back({name, {a.x, top, a.w, bottom - top}, formCard});
-  };
-  if (!hint.empty()) inView("hint", {g.fx + S(14), g.hintY, g.fw - S(28), S(30)});
-  if (avail) inView("grid caption", {g.fx + S(14), g.availY, g.fw - S(28), g.availH});
-  if (extraPaint && g.extraOK) inView("summary panel", {g.fx + S(14), g.extraY, g.fw - S(28), g.extraBot - g.extraY});
-  return out;
-}
-
 void CrudPage::Paint(HDC hdc) {
+  drawn.clear();
+  tips.begin();
+  const Area list{g.lx, g.ly, g.lw, g.lh}, formCard{g.fx, g.fy, g.fw, g.fh};
   card(hdc, g.lx, g.ly, g.lw, g.lh);
   cardTitle(hdc, g.lx, g.ly + S(4), g.lw, icon, listTitle);
-  pill(hdc, g.lx + textWidth(hdc, fontBold, listTitle) + S(46), g.ly + S(14), itoa(lv->Count()), colAccentSoft,
-       colAccentDark);
+  const int px = g.lx + textWidth(hdc, fontBold, listTitle) + S(46), py = g.ly + S(14);
+  drew("count pill", {px, py, pill(hdc, px, py, itoa(lv->Count()), colAccentSoft, colAccentDark), S(20)}, list);
   box(hdc, g.sx, g.sy, g.sw, S(30), S(15), colFieldBorder, colFieldBg);
   drawIcon(hdc, iconSearch, g.sx + S(9), g.sy + (S(30) - S(14)) / 2, S(14), colMuted);
-  if (summary) textL(hdc, summary(), g.lx + S(14), g.ly + g.lh - S(30), g.lw - S(28), S(24), fontUI, colMuted);
+  if (summary) {
+    const Area sb{g.lx + S(14), g.ly + g.lh - S(30), g.lw - S(28), S(24)};
+    tipLine(tips, app.hwnd, hdc, summary(), sb, fontUI, colMuted);
+    drew("summary line", sb, list);
+  }
 
   card(hdc, g.fx, g.fy, g.fw, g.fh);
   std::string title = nounNew;
   if (selID != 0 && titleOf) title = titleOf(selID);
   cardTitle(hdc, g.fx, g.fy + S(4), g.fw, selID != 0 ? iconPencil : iconPlus, title);
   int saved = formScroll.ClipPaint(hdc);
-  form.Paint(hdc);
-  if (!hint.empty())
-    text(hdc, hint, g.fx + S(14), g.hintY, g.fw - S(28), S(34), fontSmall, colMuted, DT_WORDBREAK);
-  if (avail) text(hdc, availLabel, g.fx + S(14), g.availY, g.fw - S(28), g.availH, fontSmall, colMuted, DT_WORDBREAK);
-  if (extraPaint && g.extraOK) extraPaint(hdc, g.fx + S(14), g.extraY, g.fw - S(28), g.extraBot - g.extraY);
+  const Area& view = formScroll.view();
+  form.Paint(hdc, &tips);
+  if (!hint.empty()) {
+    const Area hb{g.fx + S(14), g.hintY, g.fw - S(28), g.hintH};
+    tipWrap(tips, app.hwnd, hdc, hint, hb, fontSmall, colMuted);
+    drew("hint", hb, formCard, &view);
+  }
+  if (avail) {
+    const Area cb{g.fx + S(14), g.availY, g.fw - S(28), g.availH};
+    tipWrap(tips, app.hwnd, hdc, availLabel, cb, fontSmall, colMuted);
+    drew("grid caption", cb, formCard, &view);
+  }
+  if (extraPaint && g.extraOK) {
+    const Area eb{g.fx + S(14), g.extraY, g.fw - S(28), g.extraBot - g.extraY};
+    extraPaint(hdc, eb.x, eb.y, eb.w, eb.h);
+    drew("summary panel", eb, formCard, &view);
+  }
   RestoreDC(hdc, saved);
+  tips.end();
 }
 
 void CrudPage::Refresh() {
@@ -149,6 +151,7 @@ void CrudPage::Refresh() {
 void CrudPage::Show(bool show) {
   base::Show(show);
   formScroll.Show(show);
+  if (!show) tips.clear();
   if (show && selID == 0) bDel->Show(false);
 }
 

@@ -9,6 +9,7 @@
 
 #include "kit/controls_win.h"
 #include "kit/scroll_win.h"
+#include "kit/tips_win.h"
 #include "pages/common/crud.h"
 #include "pages/school/school.h"
 #include "shell/page_win.h"
@@ -51,6 +52,7 @@ struct CrudPage : base {
   bool loading = false;
   CrudGeom g;
   ScrollCard formScroll;  // the form card's fields, grid and panel when they are taller than it
+  TextTips tips;          // the whole texts of the painted ones that were cut
 
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;
@@ -61,7 +63,6 @@ struct CrudPage : base {
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
   bool Wheel(int delta, int x, int y) override;
   bool Scroll(HWND bar, int code) override;
-  std::vector<PaintedBox> Painted() const override;
 
   void setSel(int id);
   void reload();

@@ -100,24 +100,6 @@ Area HomePage::stepText(int i) const {
   return {left, stepY[size_t(i)] + R / 2 - S(18), std::max(right - left, 0), S(36)};
 }
 
-std::vector<PaintedBox> HomePage::Painted() const {
-  std::vector<PaintedBox> out;
-  Area card{A, botY, leftW, botH};
-  const Area& v = stepsScroll.view();
-  for (int i = 0; i < 6; i++) {
-    Area t = stepText(i);
-    int top = std::max(t.y, v.y), bottom = std::min(t.y + t.h, v.y + v.h);
-    if (bottom > top) out.push_back({"step " + itoa(i + 1) + " text", {t.x, top, t.w, bottom - top}, card});
-  }
-  std::string pl = errorPill(issues);
-  if (!pl.empty())
-    out.push_back({"error pill",
-                   {A2 + S(48) + textWidth(nullptr, fontBold, "Проверка данных"), botY + S(14),
-                    textWidth(nullptr, fontSmallBold, pl) + S(16), S(20)},
-                   {A2, botY, C2, botH}});
-  return out;
-}
-
 void HomePage::Refresh() {
   app.solver();
   issues = Validate(*app.proj);
@@ -144,22 +126,25 @@ void HomePage::Show(bool on) {
   base::Show(on);
   stepsScroll.Show(on);
   rightScroll.Show(on);
+  if (!on) tips.clear();
   if (on && recent.empty()) lvR->Show(false);
 }
 
 void HomePage::Paint(HDC hdc) {
+  drawn.clear();
+  tips.begin();
   const Project& p = *app.proj;
   SolveFigures f = solveFigures(app.sv.get());
 
   gradRound(hdc, A, B, C, heroH, S(8), mix(colAccent, kWhite, 0.88), mix(colAccent2, kWhite, 0.88));
   strokeRound(hdc, A, B, C, heroH, S(8), mix(colAccent, kWhite, 0.7), 1);
   HeroTexts ht = heroTexts(p);
-  textL(hdc, ht.title, A + S(18), B + S(12), C * 55 / 100, S(28), fontTitle, colInk);
-  textL(hdc, ht.line, A + S(18), B + S(42), C * 55 / 100, S(20), fontUI, colMuted);
+  tipLine(tips, app.hwnd, hdc, ht.title, {A + S(18), B + S(12), C * 55 / 100, S(28)}, fontTitle, colInk);
+  tipLine(tips, app.hwnd, hdc, ht.line, {A + S(18), B + S(42), C * 55 / 100, S(20)}, fontUI, colMuted);
   DateCard dc = dateCard(p, today());
   int rx = A + C - S(18) - S(320);
-  textR(hdc, dc.top, rx, B + S(12), S(320), S(24), fontBold, colInk);
-  textR(hdc, dc.bottom, rx, B + S(38), S(320), S(20), fontUI, colMuted);
+  tipLine(tips, app.hwnd, hdc, dc.top, {rx, B + S(12), S(320), S(24)}, fontBold, colInk, DT_RIGHT);
+  tipLine(tips, app.hwnd, hdc, dc.bottom, {rx, B + S(38), S(320), S(20)}, fontUI, colMuted, DT_RIGHT);
 
   std::array<FigureCard, 4> cards = figureCards(p, f);
   for (int i = 0; i < 4; i++) {
@@ -169,18 +154,21 @@ void HomePage::Paint(HDC hdc) {
     fillRound(hdc, a.x + S(14), statY + S(18), S(40), S(40), S(10), colAccentSoft);
     drawIcon(hdc, c.icon, a.x + S(24), statY + S(28), S(20), colAccent);
     int tw = a.w - S(76);
-    textL(hdc, c.caption, a.x + S(66), statY + S(10), tw, S(18), fontSmall, colMuted);
-    textL(hdc, c.figure, a.x + S(64), statY + S(26), tw, S(32), fontHuge, colInk);
-    textL(hdc, c.note, a.x + S(66), statY + S(56), tw, S(16), fontSmall, colMuted);
+    tipLine(tips, app.hwnd, hdc, c.caption, {a.x + S(66), statY + S(10), tw, S(18)}, fontSmall, colMuted);
+    tipLine(tips, app.hwnd, hdc, c.figure, {a.x + S(64), statY + S(26), tw, S(32)}, fontHuge, colInk);
+    tipLine(tips, app.hwnd, hdc, c.note, {a.x + S(66), statY + S(56), tw, S(16)}, fontSmall, colMuted);
   }
   paintSteps(hdc, homeSteps(p, f));
   paintRight(hdc);
+  tips.end();
 }
 
 void HomePage::paintSteps(HDC hdc, const std::array<HomeStep, 6>& st) {
   box(hdc, A, botY, leftW, botH, S(8), colLine, colCardBg);
   cardTitle(hdc, A, botY + S(4), leftW, iconCheck, "Шаги — по порядку");
   int saved = stepsScroll.ClipPaint(hdc);
+  const Area card{A, botY, leftW, botH};
+  const Area& view = stepsScroll.view();
   for (int i = 0; i < 6; i++) {
     int top = stepY[size_t(i)];
     if (i > 0) fillRect(hdc, A + S(14), top, leftW - S(28), 1, colLine);
@@ -193,8 +181,9 @@ void HomePage::paintSteps(HDC hdc, const std::array<HomeStep, 6>& st) {
       textC(hdc, itoa(i + 1), cx, cyy, d, d, fontBold, colAccentDark);
     }
     Area t = stepText(i);
-    textL(hdc, st[size_t(i)].title, t.x, t.y, t.w, S(18), fontBold, colInk);
-    textL(hdc, st[size_t(i)].sub, t.x, t.y + S(18), t.w, S(18), fontSmall, colMuted);
+    tipLine(tips, app.hwnd, hdc, st[size_t(i)].title, {t.x, t.y, t.w, S(18)}, fontBold, colInk);
+    tipLine(tips, app.hwnd, hdc, st[size_t(i)].sub, {t.x, t.y + S(18), t.w, S(18)}, fontSmall, colMuted);
+    drew("step " + itoa(i + 1) + " text", t, card, &view);
   }
   RestoreDC(hdc, saved);
 }
@@ -207,14 +196,18 @@ void HomePage::paintRight(HDC hdc) {
   fillRect(hdc, A2 + S(14), splitY, C2 - S(28), 1, colLine);
   cardTitle(hdc, A2, splitY + S(2), C2, iconFolder, "Недавние файлы");
   if (!recent.empty())
-    textR(hdc, "двойной щелчок — открыть", A2 + S(14), splitY + S(12), C2 - S(28), S(20), fontSmall, colMuted);
+    tipLine(tips, app.hwnd, hdc, "двойной щелчок — открыть", {A2 + S(14), splitY + S(12), C2 - S(28), S(20)},
+            fontSmall, colMuted, DT_RIGHT);
   else
-    textL(hdc, "Здесь появятся расписания, которые вы открывали", A2 + S(20), splitY + S(48), C2 - S(40), S(20),
-          fontSmall, colMuted);
+    tipLine(tips, app.hwnd, hdc, "Здесь появятся расписания, которые вы открывали",
+            {A2 + S(20), splitY + S(48), C2 - S(40), S(20)}, fontSmall, colMuted);
   RestoreDC(hdc, saved);
   std::string pl = errorPill(issues);
-  if (!pl.empty())
-    pill(hdc, A2 + S(48) + textWidth(hdc, fontBold, checksTitle), botY + S(14), pl, colDangerBg, colDanger);
+  if (!pl.empty()) {
+    const int px = A2 + S(48) + textWidth(hdc, fontBold, checksTitle);
+    drew("error pill", {px, botY + S(14), pill(hdc, px, botY + S(14), pl, colDangerBg, colDanger), S(20)},
+         {A2, botY, C2, botH});
+  }
 }
 
 NotifyResult HomePage::Notify(NMHDR* hdr, LPARAM) {

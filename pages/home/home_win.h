@@ -6,6 +6,7 @@
 
 #include "kit/controls_win.h"
 #include "kit/scroll_win.h"
+#include "kit/tips_win.h"
 #include "pages/home/home.h"
 #include "shell/page_win.h"
 
@@ -19,6 +20,7 @@ struct HomePage : base, HomeGeom {
   std::vector<Issue> issues;
   ScrollCard stepsScroll;
   ScrollCard rightScroll;  // the two lists, when the card is too low for both
+  TextTips tips;  // the whole texts of the painted ones that were cut
 
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;
@@ -30,7 +32,6 @@ struct HomePage : base, HomeGeom {
   bool Command(int id, int code, HWND ctl) override;
   bool Wheel(int delta, int x, int y) override;
   bool Scroll(HWND bar, int code) override;
-  std::vector<PaintedBox> Painted() const override;
 
   void paintSteps(HDC hdc, const std::array<HomeStep, 6>& steps);
   void paintRight(HDC hdc);

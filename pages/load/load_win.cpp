@@ -126,19 +126,6 @@ std::string LoadPage::headTitle() const {
   return c ? "Нагрузка класса " + c->Name : "Выберите класс слева";
 }
 
-std::vector<PaintedBox> LoadPage::Painted() const {
-  std::vector<PaintedBox> out;
-  const Area mid{mx, cy, mw, ch};
-  const int titleW = textWidth(nullptr, fontBold, headTitle());
-  out.push_back({"title", {head.title.x, head.title.y, std::min(titleW, head.title.w), head.title.h}, mid});
-  if (mode != loadModeClasses) return out;
-  if (ClassP c = proj().Class(classID)) {
-    const int pw = textWidth(nullptr, fontSmallBold, classPill(proj(), *c).text) + S(16);
-    out.push_back({"hours pill", {head.pillX, cy + S(14), pw, S(20)}, mid});
-  }
-  return out;
-}
-
 void LoadPage::placeHead() {
   const bool classes = mode == loadModeClasses;
   int pillW = 0;
@@ -457,20 +444,25 @@ void LoadPage::fillTariff() {
 // ---- painting ----
 
 void LoadPage::Paint(HDC hdc) {
+  drawn.clear();
+  tips.begin();
   std::vector<int> icons(loadModeIcons.begin(), loadModeIcons.end());
   paintSegs(hdc, modeR, modeLabels(), {}, icons, mode, -1);
   if (!modeR.empty()) {
     const Area& last = modeR.back();
     int hx = last.x + last.w + S(22);
-    textL(hdc, loadModeHints.at(size_t(mode)), hx, y, x + w - S(16) - hx, loadBarH(), fontSmall, colMuted);
+    tipLine(tips, app.hwnd, hdc, loadModeHints.at(size_t(mode)), {hx, y, x + w - S(16) - hx, loadBarH()}, fontSmall,
+            colMuted);
   }
   placeHead();
-  tips.begin();
   const std::string title = headTitle();
+  const Area mid{mx, cy, mw, ch};
   auto paintTitle = [&](int icon) {
     drawIcon(hdc, icon, mx + S(14), cy + S(16), S(16), colAccent);
     if (textL(hdc, title, head.title.x, head.title.y, head.title.w, head.title.h, fontBold, colInk))
       tips.put(app.hwnd, 0, head.title, title);
+    const int titleW = textWidth(hdc, fontBold, title);
+    drew("title", {head.title.x, head.title.y, std::min(titleW, head.title.w), head.title.h}, mid);
   };
   if (mode != loadModeClasses) {
     card(hdc, mx, cy, mw, ch);
@@ -487,8 +479,9 @@ void LoadPage::Paint(HDC hdc) {
   paintTitle(iconList);
   if (c) {
     ClassPill pl = classPill(proj(), *c);
-    pill(hdc, head.pillX, cy + S(14), pl.text, pl.danger ? colDangerBg : colAccentSoft,
-         pl.danger ? colDanger : colAccentDark);
+    const int pw = pill(hdc, head.pillX, cy + S(14), pl.text, pl.danger ? colDangerBg : colAccentSoft,
+                        pl.danger ? colDanger : colAccentDark);
+    drew("hours pill", {head.pillX, cy + S(14), pw, S(20)}, mid);
     const char* note = "Группы одного деления (например, английский гр. 1 и гр. 2) идут одновременно и считаются один раз.";
     const Area nb{mx + S(14), cy + ch - S(30), mw - S(28), S(24)};
     if (textL(hdc, note, nb.x, nb.y, nb.w, nb.h, fontSmall, colMuted)) tips.put(app.hwnd, 2, nb, note);
@@ -500,13 +493,14 @@ void LoadPage::Paint(HDC hdc) {
     cardTitle(hdc, rx, top + S(4), rw, iconPencil, "Изменить строку");
   else
     cardTitle(hdc, rx, top + S(4), rw, iconPlus, "Новый предмет в классе");
-  form.Paint(hdc);
+  form.Paint(hdc, &tips);
   if (c && copyY - formEnd >= S(120)) paintSummary(hdc, *c, rx + S(14), formEnd, rw - S(28));
   const int fx = rx + S(14), fw = rw - S(28);
   fillRect(hdc, fx, copyY, fw, 1, colLine);
-  textL(hdc, "Скопировать всю нагрузку из другого класса", fx, copyY + S(10), fw, S(20), fontBold, colInk);
-  textL(hdc, "Например, 5Б как у 5А — потом поменяйте учителей.", fx, copyY + S(76), fw, S(20), fontSmall,
-        colMuted);
+  tipLine(tips, app.hwnd, hdc, "Скопировать всю нагрузку из другого класса", {fx, copyY + S(10), fw, S(20)}, fontBold,
+          colInk);
+  tipLine(tips, app.hwnd, hdc, "Например, 5Б как у 5А — потом поменяйте учителей.", {fx, copyY + S(76), fw, S(20)},
+          fontSmall, colMuted);
   ::RestoreDC(hdc, saved);
   tips.end();
 }
@@ -515,16 +509,16 @@ void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
   ClassSummary s = classSummary(proj(), c);
   fillRect(hdc, px, py - S(10), pw, 1, colLine);
   drawIcon(hdc, iconInfo, px, py + S(2), S(16), colAccent);
-  textL(hdc, s.title, px + S(24), py, pw - S(24), S(20), fontBold, colInk);
+  tipLine(tips, app.hwnd, hdc, s.title, {px + S(24), py, pw - S(24), S(20)}, fontBold, colInk);
   uint32_t col = s.danger ? colDanger : colSuccess;
   int y1 = py + S(28), y2 = y1 + S(22), y3 = y2 + S(12);
-  textL(hdc, s.line, px, y1, pw, S(20), fontUI, col);
+  tipLine(tips, app.hwnd, hdc, s.line, {px, y1, pw, S(20)}, fontUI, col);
   bar(hdc, px, y2, pw, S(6), s.fraction, col);
   if (!s.caption.empty()) {
-    textL(hdc, s.caption, px, y3, pw, S(18), fontSmall, colMuted);
+    tipLine(tips, app.hwnd, hdc, s.caption, {px, y3, pw, S(18)}, fontSmall, colMuted);
     y3 += S(20);
   }
-  textL(hdc, s.counts, px, y3, pw, S(20), fontUI, colInk);
+  tipLine(tips, app.hwnd, hdc, s.counts, {px, y3, pw, S(20)}, fontUI, colInk);
   if (!s.groups.empty()) {
     int gy = y3 + S(22);
     if (gy + S(36) < copyY - S(10)) {

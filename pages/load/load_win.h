@@ -26,7 +26,7 @@ struct LoadPage : base {
   int copyY = 0, formEnd = 0;
   CardHead head;  // the middle card's head, as placed last
   ScrollCard formScroll;  // the form card, when its fields and the copy area are taller than it
-  TextTips tips;  // the whole title of the middle card when it is cut
+  TextTips tips;  // the whole texts of the painted ones that were cut
   int mode = loadModeClasses;
   ListViewP lvM;
   std::vector<Area> modeR;
@@ -43,7 +43,6 @@ struct LoadPage : base {
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
-  std::vector<PaintedBox> Painted() const override;
   bool Wheel(int delta, int px, int py) override;
   bool Scroll(HWND bar, int code) override;
 

@@ -97,6 +97,7 @@ void SchedulePage::Layout(int px, int py, int pw, int ph) {
 }
 
 void SchedulePage::Paint(HDC hdc) {
+  drawn.clear();
   tips.begin();
   for (const Area& a : {L.toolbar, L.gridCard, L.side}) box(hdc, a.x, a.y, a.w, a.h, S(8), colLine, colCardBg);
   SolverStats st;
@@ -106,25 +107,21 @@ void SchedulePage::Paint(HDC hdc) {
   if (top.bar) bar(hdc, top.barBox.x, top.barBox.y, top.barBox.w, top.barBox.h, top.frac, top.barColor);
   for (const SideText& t : top.texts) {
     const Area& b = t.box;
-    if (t.wrap) text(hdc, t.text, b.x, b.y, b.w, b.h, fontOf(t.font), t.color, DT_WORDBREAK | DT_END_ELLIPSIS);
-    else textL(hdc, t.text, b.x, b.y, b.w, b.h, fontOf(t.font), t.color);
+    if (t.wrap) tipWrap(tips, mainWnd, hdc, t.text, b, fontOf(t.font), t.color);
+    else tipLine(tips, mainWnd, hdc, t.text, b, fontOf(t.font), t.color);
   }
   const int x0 = L.side.x + S(14), w0 = L.side.w - S(28);
   fillRect(hdc, L.side.x + S(10), L.listY, L.side.w - S(20), 1, colLine);
-  textL(hdc, "Не расставлены", x0, L.listY + S(6), w0 - S(60), S(22), fontBold, colInk);
+  const char* unplaced = "Не расставлены";
+  tipLine(tips, mainWnd, hdc, unplaced, {x0, L.listY + S(6), w0 - S(60), S(22)}, fontBold, colInk);
+  drew("unplaced caption", {x0, L.listY + S(6), std::min(textWidth(hdc, fontBold, unplaced), w0 - S(60)), S(22)},
+       L.side);
   PillLook pl = unplacedPill(lvU->Count());
   int pw = textWidth(hdc, fontSmallBold, pl.text) + S(16);
   pill(hdc, L.side.x + L.side.w - S(14) - pw, L.listY + S(7), pl.text, pl.bg, pl.fg);
+  drew("unplaced pill", {L.side.x + L.side.w - S(14) - pw, L.listY + S(7), pw, S(20)}, L.side);
   paintInfo(hdc);
   tips.end();
-}
-
-std::vector<PaintedBox> SchedulePage::Painted() const {
-  PillLook pl = unplacedPill(lvU->Count());
-  const int pw = textWidth(nullptr, fontSmallBold, pl.text) + S(16);
-  const Area& sd = L.side;
-  return {{"unplaced caption", {sd.x + S(14), L.listY + S(6), textWidth(nullptr, fontBold, "Не расставлены"), S(22)}, sd},
-          {"unplaced pill", {sd.x + sd.w - S(14) - pw, L.listY + S(7), pw, S(20)}, sd}};
 }
 
 void SchedulePage::paintInfo(HDC hdc) {
@@ -136,11 +133,11 @@ void SchedulePage::paintInfo(HDC hdc) {
   if (grid.core.validSel()) {
     SelInfo info = selInfo(*sv, grid.core.sel);
     fillRoundA(hdc, x0, y, w0, S(28), S(6), argb(info.fill));
-    textL(hdc, info.subject, x0 + S(10), y, w0 - S(20), S(28), fontBold, info.text);
+    tipLine(tips, mainWnd, hdc, info.subject, {x0 + S(10), y, w0 - S(20), S(28)}, fontBold, info.text);
     y += S(34);
     for (const InfoRow& r : info.rows) {
-      textL(hdc, r.label, x0, y, S(70), S(19), fontSmall, colMuted);
-      textL(hdc, r.value, x0 + S(70), y, w0 - S(70), S(19), fontSmallBold, colInk);
+      tipLine(tips, mainWnd, hdc, r.label, {x0, y, S(70), S(19)}, fontSmall, colMuted);
+      tipLine(tips, mainWnd, hdc, r.value, {x0 + S(70), y, w0 - S(70), S(19)}, fontSmallBold, colInk);
       y += S(20);
     }
     y += S(4);
@@ -170,7 +167,7 @@ void SchedulePage::paintInfo(HDC hdc) {
     for (size_t i = 0; i < moveLegend.size(); i++) {
       int ex = x0 + int(i) * S(84);
       fillRoundA(hdc, ex, l + S(4), S(12), S(12), S(3), argb(verdictColor(moveLegend[i].verdict)));
-      textL(hdc, moveLegend[i].label, ex + S(16), l, S(68), S(20), fontSmall, colMuted);
+      tipLine(tips, mainWnd, hdc, moveLegend[i].label, {ex + S(16), l, S(68), S(20)}, fontSmall, colMuted);
     }
   }
 }

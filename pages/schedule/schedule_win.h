@@ -31,7 +31,6 @@ struct SchedulePage : base, GridPage {
   void Refresh() override;
   bool Command(int id, int code, HWND ctl) override;
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
-  std::vector<PaintedBox> Painted() const override;
 
   // GridPage
   void selChanged() override;

@@ -45,17 +45,15 @@ std::function<bool(int)> asker(Question q, Delete d) {
 
 }  // namespace
 
-void paintPanel(HDC hdc, const Panel& panel) {
+void paintPanel(HDC hdc, const Panel& panel, TextTips& tips) {
   for (const PanelOp& o : panel) {
     const Area& b = o.box;
     switch (o.kind) {
       case PanelOp::Fill: fillRect(hdc, b.x, b.y, b.w, b.h, o.color); break;
       case PanelOp::Icon: drawIcon(hdc, o.icon, b.x, b.y, b.w, o.color); break;
-      case PanelOp::Line: textL(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color); break;
-      case PanelOp::Centre: textC(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color); break;
-      case PanelOp::Wrap:
-        textWrapFit(hdc, o.text, b.x, b.y, b.w, b.h, fontOf(o.font), o.color);
-        break;
+      case PanelOp::Line: tipLine(tips, app.hwnd, hdc, o.text, b, fontOf(o.font), o.color); break;
+      case PanelOp::Centre: tipLine(tips, app.hwnd, hdc, o.text, b, fontOf(o.font), o.color, DT_CENTER); break;
+      case PanelOp::Wrap: tipWrap(tips, app.hwnd, hdc, o.text, b, fontOf(o.font), o.color); break;
       case PanelOp::Bar: bar(hdc, b.x, b.y, b.w, b.h, o.fraction, o.color); break;
       case PanelOp::Round: fillRound(hdc, b.x, b.y, b.w, b.h, o.radius, o.color); break;
     }
@@ -98,7 +96,9 @@ std::unique_ptr<CrudPage> newClassesPage() {
   c->titleOf = [](int id) { return classTitle(proj(), id); };
   c->row = [](int id) { return classRow(proj(), id); };
   c->color = [](int id, int col) { return classColor(proj(), id, col); };
-  c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) { paintPanel(hdc, classPanel(proj(), c->selID, x, y, w, h)); };
+  c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
+    paintPanel(hdc, classPanel(proj(), c->selID, x, y, w, h), c->tips);
+  };
   c->extraNeed = [c](int w) {
     return classPanelHeight(proj(), c->selID, w, fontHeight(fontSmall),
                             [](std::string_view s) { return textWidth(nullptr, fontSmall, s); });
@@ -168,7 +168,7 @@ std::unique_ptr<CrudPage> newTeachersPage() {
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
     if (c->selID == 0) return;
     SolverP sv = app.solver();
-    paintPanel(hdc, teacherPanel(proj(), sv.get(), c->selID, x, y, w, h));
+    paintPanel(hdc, teacherPanel(proj(), sv.get(), c->selID, x, y, w, h), c->tips);
   };
   c->fill = [c, f](int id) {
     TeacherFill v = teacherFill(proj(), id);
@@ -240,7 +240,7 @@ std::unique_ptr<CrudPage> newSubjectsPage() {
   c->row = [](int id) { return subjectRow(proj(), id); };
   c->color = [](int id, int col) { return subjectColor(proj(), id, col); };
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
-    paintPanel(hdc, subjectPanel(proj(), c->selID, x, y, w, h));
+    paintPanel(hdc, subjectPanel(proj(), c->selID, x, y, w, h), c->tips);
   };
   c->fill = [f](int id) {
     SubjectFill v = subjectFill(proj(), id);
@@ -296,7 +296,7 @@ std::unique_ptr<CrudPage> newRoomsPage() {
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
     if (c->selID == 0) return;
     SolverP sv = app.solver();
-    paintPanel(hdc, roomPanel(proj(), sv.get(), c->selID, x, y, w, h));
+    paintPanel(hdc, roomPanel(proj(), sv.get(), c->selID, x, y, w, h), c->tips);
   };
   c->fill = [f](int id) {
     RoomFill v = roomFill(proj(), id);

@@ -13,6 +13,6 @@ std::unique_ptr<CrudPage> newSubjectsPage();
 std::unique_ptr<CrudPage> newRoomsPage();
 
 // Plays a summary panel's steps.
-void paintPanel(HDC hdc, const Panel& panel);
+void paintPanel(HDC hdc, const Panel& panel, TextTips& tips);
 
 }  // namespace kel

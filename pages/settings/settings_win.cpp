@@ -132,31 +132,14 @@ bool SettingsPage::Scroll(HWND bar, int code) {
   return true;
 }
 
-std::vector<PaintedBox> SettingsPage::Painted() const {
-  std::vector<PaintedBox> out;
-  const Project& p = *app.proj;
-  auto add = [&](const std::string& name, Area a, const Area& view, const Area& card) {
-    int top = std::max(a.y, view.y), bottom = std::min(a.y + a.h, view.y + view.h);
-    if (bottom > top) out.push_back({name, {a.x, top, a.w, bottom - top}, card});
-  };
-  Area ca{ax, cy, aw, ch}, cb{bx, cy, bw, ch};
-  const Area &va = schoolScroll.view(), &vb = bellScroll.view();
-  add("day lists caption", {ax + S(14), dayY, aw - S(28), S(18)}, va, ca);
-  for (int i = 0; i < std::min(p.Days, kWeekDays); i++)
-    add(std::string("day ") + dayShortName(i), {dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18)}, va, ca);
-  for (int i = 0; i < std::min(p.Periods, kBellCount); i++)
-    add("bell number " + itoa(i + 1), {bellX[size_t(i)], bellY[size_t(i)], S(40), S(28)}, vb, cb);
-  if (p.Periods >= 0 && p.Periods < kBellCount)
-    add("add slot", {bellX[size_t(p.Periods)], bellY[size_t(p.Periods)], bellW, S(28)}, vb, cb);
-  if (p.Periods > 4) add("remove link", {bx + S(14), remY, bw - S(28), S(24)}, vb, cb);
-  return out;
-}
-
 void SettingsPage::Show(bool on) {
   base::Show(on);
   schoolScroll.Show(on);
   bellScroll.Show(on);
-  if (!on) return;
+  if (!on) {
+    tips.clear();
+    return;
+  }
   const Project& p = *app.proj;
   for (int i = 0; i < kBellCount; i++) ShowWin(bellEdits[size_t(i)], i < p.Periods);
   for (int i = 0; i < kWeekDays; i++) dayCombo[size_t(i)]->Show(i < p.Days);
@@ -330,29 +313,38 @@ bool SettingsPage::Command(int id, int code, HWND ctl) {
 }
 
 void SettingsPage::Paint(HDC hdc) {
+  drawn.clear();
+  tips.begin();
   const Project& p = *app.proj;
+  const Area ca{ax, cy, aw, ch}, cb{bx, cy, bw, ch};
+  const Area &va = schoolScroll.view(), &vb = bellScroll.view();
   // school
   card(hdc, ax, cy, aw, ch);
   cardTitle(hdc, ax, cy + S(4), aw, iconHome, "Школа и режим");
   int saved = schoolScroll.ClipPaint(hdc);
-  form.Paint(hdc);
-  textL(hdc, "Уроков по дням недели (например, в субботу меньше)", ax + S(14), dayY, aw - S(28), S(18), fontSmall,
-        colMuted);
-  for (int i = 0; i < std::min(p.Days, kWeekDays); i++)
-    textL(hdc, dayShortName(i), dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18), fontSmallBold, colInk);
-  text(hdc, "Чем дольше составление, тем меньше окон. Обычно хватает 20–40 секунд.", ax + S(14),
-       dayY + S(40) + S(30) + S(12), aw - S(28), S(40), fontSmall, colMuted, DT_WORDBREAK);
+  form.Paint(hdc, &tips);
+  const Area dayCap{ax + S(14), dayY, aw - S(28), S(18)};
+  tipLine(tips, app.hwnd, hdc, "Уроков по дням недели (например, в субботу меньше)", dayCap, fontSmall, colMuted);
+  drew("day lists caption", dayCap, ca, &va);
+  for (int i = 0; i < std::min(p.Days, kWeekDays); i++) {
+    const Area d{dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18)};
+    tipLine(tips, app.hwnd, hdc, dayShortName(i), d, fontSmallBold, colInk);
+    drew(std::string("day ") + dayShortName(i), d, ca, &va);
+  }
+  tipWrap(tips, app.hwnd, hdc, "Чем дольше составление, тем меньше окон. Обычно хватает 20–40 секунд.",
+          {ax + S(14), dayY + S(40) + S(30) + S(12), aw - S(28), S(40)}, fontSmall, colMuted);
   RestoreDC(hdc, saved);
 
   // bells
   card(hdc, bx, cy, bw, ch);
   cardTitle(hdc, bx, cy + S(4), bw, iconClock, "Звонки");
   saved = bellScroll.ClipPaint(hdc);
-  bf.Paint(hdc);
+  bf.Paint(hdc, &tips);
   for (int i = 0; i < std::min(p.Periods, kBellCount); i++) {
     int sx = bellX[size_t(i)], sy = bellY[size_t(i)];
     fillRound(hdc, sx, sy, S(40), S(28), S(5), colAccentSoft);
     textC(hdc, itoa(i + 1), sx, sy, S(40), S(28), fontBold, colAccentDark);
+    drew("bell number " + itoa(i + 1), {sx, sy, S(40), S(28)}, cb, &vb);
     box(hdc, sx + S(42), sy, bellW - S(42), S(28), S(5), colFieldBorder, colFieldBg);
   }
   if (p.Periods >= 0 && p.Periods < kBellCount) {
@@ -364,10 +356,12 @@ void SettingsPage::Paint(HDC hdc) {
     int x0 = sx + (bellW - S(22) - cw) / 2;
     drawIcon(hdc, iconPlus, x0, sy + (S(28) - S(16)) / 2, S(16), colAccent);
     textL(hdc, cap, x0 + S(22), sy, cw + S(2), S(28), fontBold, colAccentDark);
+    drew("add slot", {sx, sy, bellW, S(28)}, cb, &vb);
   }
   if (p.Periods > 4) {
     drawIcon(hdc, iconTrash, bx + S(14), remY + (S(24) - S(14)) / 2, S(14), colMuted);
-    textL(hdc, removeCaption(p.Periods), bx + S(34), remY, bw - S(48), S(24), fontSmall, colMuted);
+    tipLine(tips, app.hwnd, hdc, removeCaption(p.Periods), {bx + S(34), remY, bw - S(48), S(24)}, fontSmall, colMuted);
+    drew("remove link", {bx + S(14), remY, bw - S(28), S(24)}, cb, &vb);
   }
   RestoreDC(hdc, saved);
 
@@ -386,13 +380,15 @@ void SettingsPage::Paint(HDC hdc) {
       drawIcon(hdc, iconCheck, s.x + S(9), s.y + S(9), S(18), kWhite);
     else if (k == themeNewYear)
       withG(hdc, [&](GpGraphics* g) { nySwatch(g, s.x, s.y, d); });
-    textC(hdc, themeNames[size_t(k)], s.x + S(18) - s.cw / 2, s.y + d + S(6), s.cw, S(18), fontSmall,
-          current ? colInk : colMuted);
+    tipLine(tips, app.hwnd, hdc, themeNames[size_t(k)], {s.x + S(18) - s.cw / 2, s.y + d + S(6), s.cw, S(18)},
+            fontSmall, current ? colInk : colMuted, DT_CENTER);
   }
   fillRect(hdc, tx + S(14), aboutY, tw - S(28), 1, colLine);
   cardTitle(hdc, tx, aboutY + S(4), tw, iconFolder, "Где хранятся файлы");
-  textWrap(hdc, "Расписания сохраняются автоматически в папку «Документы\\Kelmora».", tx + S(14), aboutY + S(40),
-           tw - S(28), fontSmall, colMuted);
+  const int about = aboutY + S(40);
+  tipWrap(tips, app.hwnd, hdc, "Расписания сохраняются автоматически в папку «Документы\\Kelmora».",
+          {tx + S(14), about, tw - S(28), cy + ch - S(8) - about}, fontSmall, colMuted);
+  tips.end();
 }
 
 }  // namespace kel

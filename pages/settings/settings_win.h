@@ -5,6 +5,7 @@
 
 #include "kit/controls_win.h"
 #include "kit/scroll_win.h"
+#include "kit/tips_win.h"
 #include "pages/settings/settings.h"
 #include "shell/page_win.h"
 
@@ -22,6 +23,7 @@ struct SettingsPage : base, SettingsGeom {
   bool refusing = false;     // a bell was refused and the focus is going back to it
   HWND refused = nullptr;    // that bell
   ScrollCard schoolScroll, bellScroll;  // the school card and the bell card, when taller than the page
+  TextTips tips;  // the whole texts of the painted ones that were cut
   // What the fields held after the last Refresh or apply.
   SettingsValues shown;
 
@@ -35,7 +37,6 @@ struct SettingsPage : base, SettingsGeom {
   bool Command(int id, int code, HWND ctl) override;
   bool Wheel(int delta, int x, int y) override;
   bool Scroll(HWND bar, int code) override;
-  std::vector<PaintedBox> Painted() const override;
   // Ctrl+S and closing: a typed value that has not been applied yet is applied now.
   void Flush() override;
 

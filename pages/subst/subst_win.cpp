@@ -84,14 +84,15 @@ void SubstPage::Layout(int px, int py, int pw, int ph) {
 }
 
 void SubstPage::Paint(HDC hdc) {
+  drawn.clear();
   if (!proj) return;
   tips.begin();
   card(hdc, L.lx, L.cy, L.lw, L.ch);
   cardTitle(hdc, L.lx, L.cy + S(4), L.lw, iconCalendar, "Дата замен");
   if (L.dateBox.w > 0) box(hdc, L.dateBox.x, L.dateBox.y, L.dateBox.w, L.dateBox.h, S(5), colFieldBorder, colFieldBg);
   Ink wd = weekdayLine(day);
-  textL(hdc, wd.text, L.lx + S(14), L.dayY, L.lw - S(28), S(26), fontHeading, wd.color);
-  textL(hdc, "Кто отсутствует:", L.lx + S(14), L.listY, L.lw - S(28), S(20), fontBold, colInk);
+  tipLine(tips, app.hwnd, hdc, wd.text, {L.lx + S(14), L.dayY, L.lw - S(28), S(26)}, fontHeading, wd.color);
+  tipLine(tips, app.hwnd, hdc, "Кто отсутствует:", {L.lx + S(14), L.listY, L.lw - S(28), S(20)}, fontBold, colInk);
   paintCal(hdc);
 
   if (L.rw <= 0) {
@@ -104,16 +105,19 @@ void SubstPage::Paint(HDC hdc) {
   drawIcon(hdc, iconSwap, L.rx + S(14), L.cy + S(16), S(16), colAccent);
   if (textL(hdc, title, T.title.x, T.title.y, T.title.w, T.title.h, fontBold, colInk))
     tips.put(app.hwnd, 0, T.title, title);
+  const Area right{L.rx, L.cy, L.rw, L.ch};
+  drew("title", {T.title.x, T.title.y, std::min(titleW, T.title.w), T.title.h}, right);
   PillLook pl = substPill(*proj, entries);
   if (!pl.text.empty()) {
-    pill(hdc, T.pillX, L.cy + S(14), pl.text, pl.bg, pl.fg);
+    drew("pill", {T.pillX, L.cy + S(14), pill(hdc, T.pillX, L.cy + S(14), pl.text, pl.bg, pl.fg), S(20)}, right);
   } else {
     fillRoundA(hdc, L.rx + S(20), L.cy + S(60), L.rw - S(40), S(44), S(6), argb(colPageBg));
-    textC(hdc, noteText(app.sv && app.sv->Stats().Placed > 0), L.rx + S(28), L.cy + S(60), L.rw - S(56), S(44),
-          fontUI, colMuted);
+    tipLine(tips, app.hwnd, hdc, noteText(app.sv && app.sv->Stats().Placed > 0),
+            {L.rx + S(28), L.cy + S(60), L.rw - S(56), S(44)}, fontUI, colMuted, DT_CENTER);
   }
   fillRect(hdc, L.rx + S(14), L.candY, L.rw - S(28), 1, colLine);
-  textL(hdc, candHeading(*proj, selected()), L.rx + S(14), L.candY + S(6), L.rw - S(28), S(22), fontBold, colInk);
+  tipLine(tips, app.hwnd, hdc, candHeading(*proj, selected()), {L.rx + S(14), L.candY + S(6), L.rw - S(28), S(22)},
+          fontBold, colInk);
   tips.end();
 }
 
@@ -135,7 +139,7 @@ void SubstPage::paintCal(HDC hdc) {
   const Date m = calMonth(calMon);
   const int days = proj->Days;
   fillRect(hdc, g.x0, g.calY, g.iw, 1, colLine);
-  textL(hdc, calTitle(m), g.x0, g.calY + S(8), g.iw - S(60), S(24), fontBold, colInk);
+  tipLine(tips, app.hwnd, hdc, calTitle(m), {g.x0, g.calY + S(8), g.iw - S(60), S(24)}, fontBold, colInk);
   for (int k = 0; k < 2; k++) {
     const Area& a = g.arrows[size_t(k)];
     fillRoundA(hdc, a.x, a.y, a.w, a.h, a.h / 2, argb(colAccentFaint));
@@ -178,21 +182,10 @@ void SubstPage::paintCal(HDC hdc) {
       calSummaryFit(summary, sb.w, [hdc](std::string_view s) { return textWidth(hdc, fontSmall, s); });
   if (textL(hdc, shown, sb.x, sb.y, sb.w, sb.h, fontSmall, colMuted) || shown != summary)
     tips.put(app.hwnd, 1, sb, summary);
+  drew("calendar summary", sb, {L.lx, L.cy, L.lw, L.ch});
 }
 
 const CalMonthMarks& SubstPage::calData() { return calCache.get(*proj, app.dataVer, subsVer, calMon); }
-
-std::vector<PaintedBox> SubstPage::Painted() const {
-  std::vector<PaintedBox> out;
-  if (!proj || L.rw <= 0) return out;
-  const Area right{L.rx, L.cy, L.rw, L.ch};
-  out.push_back({"title", {T.title.x, T.title.y, std::min(titleW, T.title.w), T.title.h}, right});
-  if (pillW > 0) out.push_back({"pill", {T.pillX, L.cy + S(14), pillW, S(20)}, right});
-  const CalGeom g = cal();
-  if (g.shown)
-    out.push_back({"calendar summary", {g.x0, g.gy + 6 * g.chh + S(4), g.iw, S(22)}, {L.lx, L.cy, L.lw, L.ch}});
-  return out;
-}
 
 int SubstPage::selEntry() const { return idAt(lvS->ids, lvS->Sel(), -1); }
 

@@ -30,7 +30,6 @@ struct SubstPage : base, SubstCore {
   void Refresh() override;
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
-  std::vector<PaintedBox> Painted() const override;
 
   // The selected row of the lessons list as an index of entries, -1 when none.
   int selEntry() const;

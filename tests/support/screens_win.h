@@ -8,6 +8,8 @@
 //   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
 //     its card and clear of every visible control;
 //   - no visible control is squeezed below its least useful size (squeezedControls);
+//   - every text the window paints below the header that is cut short has its whole text as
+//     a tooltip over it, and so has every cell of a list view that its column cuts;
 //   - a screenshot of each, KEL_BUILD_DIR/screens/SCREEN-VIEW.png.
 // A failure names the screen, the view and the controls (class and text) or the box.
 //
@@ -25,7 +27,9 @@
 #include <vector>
 
 #include "kit/gfx.h"
+#include "kit/controls_win.h"
 #include "kit/gfx_win.h"
+#include "kit/tips_win.h"
 #include "model/text.h"
 #include "shell/app_win.h"
 #include "shell/mainwin.h"
@@ -267,6 +271,65 @@ inline void saveShot(const std::string& path) {
   EXPECT_TRUE(out.savePng(path)) << path;
 }
 
+// The texts the main window paints below its header, in one paint of the whole client area.
+inline std::vector<DrawnText> paintedTexts() {
+  std::vector<DrawnText> all, out;
+  drawnTexts = &all;
+  ::RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  drawnTexts = nullptr;
+  for (DrawnText& t : all)
+    if (t.box.y >= HeadH(dpi)) out.push_back(std::move(t));
+  return out;
+}
+
+// Every painted text that is cut has a tip with its whole text over the middle of its box.
+inline void checkCutTexts(const std::string& where) {
+  std::vector<ShownTip> tips = paintedTipsOf(app.hwnd);
+  for (const DrawnText& t : paintedTexts()) {
+    if (!t.cut || t.box.w <= 0 || t.box.h <= 0) continue;  // a text without room is not drawn at all
+    int cx = t.box.x + t.box.w / 2, cy = t.box.y + t.box.h / 2;
+    // a tooltip hands back at most its first thousand characters
+    auto whole = [&](const std::string& tip) {
+      return tip == t.text || (tip.size() >= 1000 && t.text.compare(0, tip.size(), tip) == 0);
+    };
+    bool tipped = std::any_of(tips.begin(), tips.end(),
+                              [&](const ShownTip& k) { return whole(k.text) && k.box.contains(cx, cy); });
+    EXPECT_TRUE(tipped) << where << "the painted text «" << t.text << "» " << str(rectOf(t.box))
+                        << " is cut and has no tip with its whole text";
+  }
+}
+
+// Every cell of a visible list view that its column cuts shows its whole text as the tip while
+// the mouse is over it (the rows in view).
+inline void checkCutCells(const std::string& where, const std::vector<Ctl>& cs) {
+  for (const Ctl& k : cs) {
+    ListView* lv = listViewOf(k.hwnd);
+    if (!lv) continue;
+    const int top = int(SendMessageW(k.hwnd, LVM_GETTOPINDEX, 0, 0));
+    const int rows = std::min(lv->Count(), top + int(SendMessageW(k.hwnd, LVM_GETCOUNTPERPAGE, 0, 0)) + 1);
+    for (int r = std::max(top, 0); r < rows; r++)
+      for (int c = 0; c < int(lv->cols.size()); c++) {
+        std::string whole = lv->CutText(r, c);
+        if (whole.empty()) continue;
+        RECT cell{};
+        cell.top = c;
+        cell.left = LVIR_LABEL;
+        SendMessageW(k.hwnd, LVM_GETSUBITEMRECT, WPARAM(r), reinterpret_cast<LPARAM>(&cell));
+        LVHITTESTINFO hit{};
+        hit.pt = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        RECT in;
+        ::GetClientRect(k.hwnd, &in);
+        if (!::PtInRect(&in, hit.pt) || SendMessageW(k.hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) != r ||
+            hit.iSubItem != c)
+          continue;  // the cell is not in view
+        SendMessageW(k.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
+        EXPECT_EQ(tipTextOf(::GetParent(k.hwnd), reinterpret_cast<uintptr_t>(k.hwnd)), whole)
+            << where << k.name << ": the cut cell " << r << "," << c << " has no tip with its whole text";
+      }
+    lv->Hover(-1, -1);
+  }
+}
+
 // Every view on every screen; the screens of the other DPIs in child runs.
 inline void checkScreens(const std::vector<View>& views) {
   if (!app.hwnd || !::IsWindow(app.hwnd)) {
@@ -298,6 +361,7 @@ inline void checkScreens(const std::vector<View>& views) {
               << where << cs[i].name << " " << str(cs[i].r) << " overlaps " << cs[j].name << " " << str(cs[j].r);
       }
       for (const std::string& m : squeezedControls()) ADD_FAILURE() << where << m;
+      checkCutTexts(where);  // after a paint of its own, which Painted then reports
       if (Page* p = app.current())
         for (const PaintedBox& b : p->Painted()) {
           RECT r = rectOf(b.box);
@@ -308,6 +372,7 @@ inline void checkScreens(const std::vector<View>& views) {
             EXPECT_FALSE(meets(r, k.r)) << where << "the painted " << b.name << " " << str(r) << " lies under " << k.name
                                         << " " << str(k.r);
         }
+      checkCutCells(where, cs);
       saveShot(dir + "/" + s.name + "-" + v.name + ".png");
     }
   }

@@ -10,6 +10,7 @@
 #include "kit/controls_win.h"
 #include "kit/gfx_win.h"
 #include "kit/icons.h"
+#include "kit/tips_win.h"
 #include "model/text.h"
 
 namespace kel {
@@ -541,6 +542,42 @@ TEST_F(Controls, ListViewColumnWidthsAreSetOncePerWidth) {
   EXPECT_EQ(colWidth(*lv, 0), 150);
   lv->Move(10, 20, 224, 200);
   EXPECT_EQ(colWidth(*lv, 0), 100);
+}
+
+// A cell its column cuts shows its whole text as the list's tip while the mouse is over it; a
+// cell that fits, and the space below the rows, show none.
+TEST_F(Controls, ListViewCellCutByItsColumnHasItsWholeTextAsTip) {
+  ListViewP lv = NewListView(parent, {{"Урок", 1}, {"Учитель", 1}}, false);
+  ShowWindow(parent, SW_SHOW);
+  lv->Move(0, 0, 24 + 2 * 70, 300);  // columns 70 px wide
+  const std::string lesson = "1 · 08:00–08:45";
+  lv->Fill({1, 2}, {{lesson, "Ан"}, {"2", "Петрова Анна Сергеевна"}});
+  pump();
+  auto cell = [&](int row, int col) {
+    RECT r{};
+    r.top = col;
+    r.left = LVIR_LABEL;
+    SendMessageW(lv->hwnd, LVM_GETSUBITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  };
+  auto tipOver = [&](POINT p) {
+    SendMessageW(lv->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    pump();
+    return tipTextOf(parent, reinterpret_cast<uintptr_t>(lv->hwnd));
+  };
+  struct Case {
+    int row, col;
+    std::string tip;
+  } cases[] = {{0, 0, lesson}, {0, 1, ""}, {1, 1, "Петрова Анна Сергеевна"}, {1, 0, ""}, {0, 0, lesson}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(lv->CutText(c.row, c.col), c.tip) << c.row << "," << c.col;
+    EXPECT_EQ(tipOver(cell(c.row, c.col)), c.tip) << c.row << "," << c.col;
+  }
+  EXPECT_EQ(tipOver({40, 280}), "");
+  // wide columns cut nothing
+  lv->Move(0, 0, 24 + 2 * 300, 300);
+  EXPECT_EQ(lv->CutText(0, 0), "");
+  EXPECT_EQ(tipOver(cell(1, 1)), "");
 }
 
 TEST_F(Controls, NoRedrawLeavesAWindowShownOrHiddenAsItWas) {

@@ -345,7 +345,18 @@ TEST_F(Schedule, PaintTimeOfAFortyFourClassSchool) {
 
 TEST_F(Schedule, EveryScreenKeepsTheToolbarsButtonsApartAndThePillClear) {
   if (!app.sv || app.sv->Stats().Placed == 0) buildDemo();
-  test::checkScreens({{"schedule", [] { app.switchPage(pageSchedule); }}});
+  // and the side card as a solve shows it (the state alone, no worker)
+  test::checkScreens({{"schedule", [] {
+                         app.solving = false;
+                         app.switchPage(pageSchedule);
+                         app.sysInvalidate();
+                       }},
+                      {"schedule-solving", [] {
+                         app.switchPage(pageSchedule);
+                         app.solving = true;
+                         app.sysInvalidate();
+                       }}});
+  app.solving = false;
   // a button that shows its icon alone has its text as a tooltip
   for (const ButtonP& b : {page->bSolve, page->bImprove, page->bClear, page->bExcel, page->bPrint, page->bModes[2]})
     EXPECT_EQ(tipTextOf(app.hwnd, reinterpret_cast<uintptr_t>(b->hwnd)), b->Bare ? b->Text : "") << b->Text;

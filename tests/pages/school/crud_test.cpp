@@ -135,6 +135,26 @@ TEST(CrudLayout, AScrollingFormCardThatFitsIsLaidOutAsBefore) {
   EXPECT_EQ(scrolling.extraY, plain.extraY + 51 - 34);
 }
 
+// The hint's box is as tall as its wrapped lines: a hint of three lines puts the grid lower,
+// no line of the hint under it.
+TEST(CrudLayout, AHintOfThreeLinesGetsItsHeight) {
+  Shape s;
+  s.scroll = true;
+  CrudGeom two, three;
+  two.layout(0, 160, 1200, 600, s);
+  EXPECT_EQ(two.hintH, 34);
+  s.hintH = 3 * 15;
+  three.layout(0, 160, 1200, 600, s);
+  EXPECT_EQ(three.hintY, two.hintY);
+  EXPECT_EQ(three.hintH, 45);
+  EXPECT_EQ(three.availY, three.hintY + 45 + 4);
+  EXPECT_EQ(three.grid.y, two.grid.y + 45 - 34);
+  s.hint = false;
+  CrudGeom none;
+  none.layout(0, 160, 1200, 600, s);
+  EXPECT_EQ(none.hintH, 0);
+}
+
 TEST(CrudLayout, AShortFormCardScrollsItsFieldsGridAndPanelUnderFixedButtons) {
   Shape s;
   s.scroll = true;

@@ -420,6 +420,32 @@ TEST_F(SchoolPages, TeachersRefreshOfALargeSchool) {
   std::printf("teachers search, one keystroke: %.1f ms\n", key);
 }
 
+// Each form's hint (the teachers' has none) is painted whole, in a box as tall as its wrapped
+// lines (the rooms hint takes three at 96 DPI), and the box the page reports is the one painted.
+TEST_F(SchoolPages, EveryFormHintIsPaintedWholeInTheBoxItReports) {
+  open(DemoProject(), pageClasses);
+  for (int i = pageClasses; i <= pageRooms; i++) {
+    app.switchPage(i);
+    CrudPage* pg = page(i);
+    if (pg->hint.empty()) continue;
+    pg->formScroll.Wheel(1200, pg->g.fx + 5, pg->g.fy + 60);  // the top of the form
+    pg->Layout(pg->x, pg->y, pg->w, pg->h);
+    pump(30);
+    std::vector<DrawnText> texts = test::paintedTexts();
+    auto it = std::find_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == pg->hint; });
+    ASSERT_NE(it, texts.end()) << i << ": the hint is not painted through the fitting cut";
+    EXPECT_FALSE(it->cut) << i;
+    const int lines = int(fitLines(pg->hint, it->box.w, 100, [](std::string_view v) {
+                            return textWidth(nullptr, fontSmall, v);
+                          }).size());
+    EXPECT_GE(it->box.h, lines * fontHeight(fontSmall)) << i << ": " << lines << " lines";
+    std::vector<PaintedBox> boxes = pg->Painted();
+    auto hb = std::find_if(boxes.begin(), boxes.end(), [](const PaintedBox& b) { return b.name == "hint"; });
+    ASSERT_NE(hb, boxes.end()) << i;
+    EXPECT_EQ(hb->box, it->box) << i << ": reported " << hb->box.h << " px high, painted " << it->box.h;
+  }
+}
+
 // The four segments of the demo, each with a record selected, on the screens
 // schools have (see screens_win.h).
 TEST_F(SchoolPages, TheDemoFitsEveryScreen) {
