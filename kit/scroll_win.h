@@ -50,5 +50,4 @@ struct ScrollCard {
 // repainted too.
 void repaintViews(HWND parent);
 
-
 }  // namespace kel

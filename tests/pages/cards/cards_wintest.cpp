@@ -115,8 +115,11 @@ TEST_P(Cards, NoControlIsDrawnOutsideItsView) {
   if (c.toBottom) {
     SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(bar));
   } else {
-    while (sc.offset() < sc.g.range() / 2)
+    for (int was = -1; sc.offset() < sc.g.range() / 2 && sc.offset() != was;) {
+      was = sc.offset();
       SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar));
+    }
+    ASSERT_GE(sc.offset(), sc.g.range() / 2) << c.name << ": the bar did not scroll the card";
   }
   pump(100);
   const Area& v = sc.view();
