@@ -1,8 +1,11 @@
-// The scrolling card as windows: a vertical scroll bar in the card's right margin, and the
-// card's controls clipped to its view. The page lays its card out scrolled by offset() and
-// paints it clipped to view(); whenever the offset changes (the bar, the wheel, a field that
-// got the focus) the page lays out and paints again. A card whose content fits shows no bar
-// and clips nothing.
+// The scrolling card as windows: a vertical scroll bar in the card's right margin, and a view
+// window over the card's view that holds the card's controls as its children, so that what
+// lies outside the view is not drawn. The view passes its controls' messages on to the page's
+// window, lets the mouse through where no control is, and shows the page's own paint behind
+// them. The page lays its card out scrolled by offset() (in its window's coordinates, as
+// before) and paints it clipped to view(); whenever the offset changes (the bar, the wheel, a
+// field that got the focus) the page lays out and paints again. A card whose content fits
+// shows no bar.
 #pragma once
 #include <vector>
 
@@ -14,6 +17,7 @@ namespace kel {
 
 struct ScrollCard {
   HWND bar = nullptr;
+  HWND win = nullptr;  // the view window
   Area viewR;  // in the parent's client area
   ScrollGeom g;
 
@@ -23,8 +27,9 @@ struct ScrollCard {
   // The view and the content's height; the bar, S(10) wide, stands at barX (the card's right
   // margin) and is shown only when the content is taller than the view.
   void Frame(const Area& view, int contentH, int barX);
-  // Clips each control to the view: wholly inside it shows as it is, wholly outside nothing.
-  void Clip(const std::vector<HWND>& ctls) const;
+  // Takes each control into the view window (once), which clips it: wholly inside the view it
+  // shows as it is, wholly outside nothing. The controls keep their place in the Tab order.
+  void Clip(const std::vector<HWND>& ctls);
   void Show(bool show);
   // Each true when the offset changed (the page then lays out and paints again).
   bool Wheel(int delta, int x, int y);
@@ -40,5 +45,9 @@ struct ScrollCard {
   bool visibleWanted = false;  // the page is shown
   void syncBar() const;
 };
+
+// From the page window's WM_PAINT, before it paints: the views over the part to repaint are
+// repainted too.
+void repaintViews(HWND parent);
 
 }  // namespace kel

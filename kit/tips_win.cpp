@@ -73,6 +73,7 @@ void setTool(HWND owner, uintptr_t key, UINT flags, const RECT* box, std::string
 
 void setWindowTip(HWND ctl, std::string_view text) {
   HWND owner = ctl ? ::GetParent(ctl) : nullptr;
+  if (isView(owner)) owner = ::GetParent(owner);  // one tool, wherever the control is held
   if (!owner) return;
   setTool(owner, reinterpret_cast<uintptr_t>(ctl), TTF_IDISHWND | TTF_SUBCLASS, nullptr, text);
 }

@@ -4,6 +4,7 @@
 
 #include "kit/controls_win.h"
 #include "kit/gfx_win.h"
+#include "kit/scroll_win.h"
 #include "model/text.h"
 #include "shell/names.h"
 #include "win/safe_win.h"
@@ -266,9 +267,15 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_PAINT: {
+      repaintViews(hwnd);
       Buffer buf(hwnd);
       a.paint(buf.mem, buf.w, buf.h);
       buf.end();
+      return 0;
+    }
+    case WM_PRINTCLIENT: {  // a scrolling card's view shows the page behind its controls
+      Size2 c = ClientRect(hwnd);
+      a.paint(reinterpret_cast<HDC>(wp), c.w, c.h);
       return 0;
     }
     case WM_CLOSE:

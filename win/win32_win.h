@@ -94,7 +94,12 @@ inline int GETX(LPARAM lp) { return int(short(LOWORD(lp))); }
 inline int GETY(LPARAM lp) { return int(short(HIWORD(lp))); }
 void Invalidate(HWND hwnd);
 void InvalidateR(HWND hwnd, int x, int y, int w, int h);
+// A control held by a view (markView) is placed in the view's parent's client coordinates, as
+// if it were the parent's own.
 void MoveWin(HWND hwnd, int x, int y, int w, int h);
+// Marks a child window that holds controls for its parent (a scrolling card's view).
+void markView(HWND view, bool on = true);
+bool isView(HWND hwnd);
 struct Size2 {
   int w = 0, h = 0;
 };

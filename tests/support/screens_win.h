@@ -1,8 +1,8 @@
 // The screens schools have, for Windows tests that run the real main window: each view of a
 // page (a page, a «Школа» segment, a load mode) shown on each screen, with the window filling
 // the screen less the taskbar, and checked:
-//   - no two visible controls overlap (a control clipped by a window region counts by its
-//     visible part);
+//   - no two visible controls overlap (a control held by a scrolling card's view counts by the
+//     part the view shows);
 //   - every visible control lies inside the client area (a scrolling card clips and hides what
 //     lies outside its view, and brings it back when scrolled);
 //   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
@@ -121,25 +121,29 @@ inline void makeDir(const std::string& path) { ::CreateDirectoryW(W(path), nullp
 }  // namespace screens_detail
 using namespace screens_detail;
 
-// The visible children of the main window, top of the z-order first.
+// The visible controls of the main window, top of the z-order first: its children, and in a
+// scrolling card's view the view's children by the part the view shows.
 inline std::vector<Ctl> visibleControls() {
   std::vector<Ctl> out;
-  for (HWND h = ::GetWindow(app.hwnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-    if (!::IsWindowVisible(h)) continue;
+  auto add = [&](HWND h, const RECT* clip) {
     RECT r;
     ::GetWindowRect(h, &r);
     ::MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&r), 2);
-    RECT box;
-    HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
-    int kind = ::GetWindowRgn(h, rgn);
-    if (kind != ERROR) {
-      ::GetRgnBox(rgn, &box);
-      RECT in{r.left + box.left, r.top + box.top, r.left + box.right, r.top + box.bottom};
-      if (!::IntersectRect(&r, &r, &in)) r = {};
-    }
-    ::DeleteObject(rgn);
-    if (kind == NULLREGION || r.right <= r.left || r.bottom <= r.top) continue;
+    if (clip && !::IntersectRect(&r, &r, clip)) return;
+    if (r.right <= r.left || r.bottom <= r.top) return;
     out.push_back({h, r, controlName(h)});
+  };
+  for (HWND h = ::GetWindow(app.hwnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
+    if (!isView(h)) {
+      add(h, nullptr);
+      continue;
+    }
+    RECT view;
+    ::GetWindowRect(h, &view);
+    ::MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&view), 2);
+    for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+      if (::IsWindowVisible(c)) add(c, &view);
   }
   return out;
 }

@@ -1,0 +1,198 @@
+// The scrolling cards in the real main window under Wine: a card scrolled so that some of its
+// controls lie partly or wholly outside its view, repainted whole, shows no pixel of those
+// controls outside the view. The screen is compared with the page's own paint, which draws no
+// control, everywhere in the card's column outside the view and clear of the other controls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/gfx_win.h"
+#include "kit/scroll_win.h"
+#include "main/pages_win.h"
+#include "model/demo.h"
+#include "pages/common/crud_win.h"
+#include "pages/load/load_win.h"
+#include "pages/settings/settings_win.h"
+#include "shell/app_win.h"
+#include "support/app_run_win.h"
+#include "support/screens_win.h"
+#include "support/testutil.h"
+
+namespace kel {
+namespace {
+
+using test::pump;
+
+RECT clientRect(HWND h) {
+  RECT r;
+  GetWindowRect(h, &r);
+  MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+bool inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The client area as the screen shows it after a whole repaint (the window lies on the display
+// whole, see fitOnDisplay).
+void shoot(Canvas& out) {
+  POINT org{0, 0};
+  ClientToScreen(app.hwnd, &org);
+  RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pump(100);
+  HDC screen = GetDC(nullptr);
+  BitBlt(out.dc(), 0, 0, out.width(), out.height(), screen, org.x, org.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+}
+
+// The window of a screen as wide as the display has its frame off the display; it is made as
+// narrow as the display, at the display's top left corner, so that the screen shows all of it.
+void fitOnDisplay() {
+  RECT wr;
+  GetWindowRect(app.hwnd, &wr);
+  int w = std::min(int(wr.right - wr.left), GetSystemMetrics(SM_CXSCREEN));
+  int h = std::min(int(wr.bottom - wr.top), GetSystemMetrics(SM_CYSCREEN));
+  SetWindowPos(app.hwnd, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  pump(100);
+}
+
+// The page's own paint, which draws no control, into a bitmap like the window's own buffer.
+void paintPage(Canvas& out) {
+  HDC wdc = GetDC(app.hwnd);
+  HDC mem = CreateCompatibleDC(wdc);
+  HBITMAP bmp = CreateCompatibleBitmap(wdc, out.width(), out.height());
+  HGDIOBJ old = SelectObject(mem, bmp);
+  app.paint(mem, out.width(), out.height());
+  BitBlt(out.dc(), 0, 0, out.width(), out.height(), mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(app.hwnd, wdc);
+}
+
+struct Card {
+  ScrollCard* scroll;
+  Area card;                // as painted
+  std::vector<HWND> ctrls;  // the controls it holds
+};
+
+struct Case {
+  const char* name;
+  int page;
+  size_t screen;               // in test::screens()
+  std::function<Card()> card;  // after the page is shown
+  bool toBottom;               // else half-way
+};
+
+class Cards : public testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() { test::startAppOnce("cards", 300); }
+};
+
+TEST_P(Cards, NoControlIsDrawnOutsideItsView) {
+  const Case& c = GetParam();
+  ASSERT_TRUE(IsWindow(app.hwnd));
+  const test::Screen& screen = test::screens()[c.screen];
+  if (screen.dpi != dpi) {
+    if (test::childDpi()) GTEST_SKIP() << "another DPI's case";
+    EXPECT_EQ(test::runChild(screen.dpi), 0) << c.name << " at " << screen.dpi << " DPI (the child run's messages are above)";
+    return;
+  }
+  app.setProject(DemoProject(), "");
+  if (c.page == pageLoad) dynamic_cast<LoadPage*>(app.page(pageLoad))->classID = app.proj->Classes.front()->ID;
+  app.switchPage(c.page);
+  test::placeOn(screen);
+  fitOnDisplay();
+  if (auto* crud = dynamic_cast<CrudPage*>(app.page(c.page))) crud->lv->Select(0);
+  pump(100);
+  Card card = c.card();
+  ScrollCard& sc = *card.scroll;
+  ASSERT_TRUE(sc.g.scrolls()) << c.name << ": the card fits, nothing to scroll";
+  HWND bar = sc.bar;
+  if (c.toBottom) {
+    SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), reinterpret_cast<LPARAM>(bar));
+  } else {
+    for (int was = -1; sc.offset() < sc.g.range() / 2 && sc.offset() != was;) {
+      was = sc.offset();
+      SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar));
+    }
+    ASSERT_GE(sc.offset(), sc.g.range() / 2) << c.name << ": the bar did not scroll the card";
+  }
+  pump(100);
+  const Area& v = sc.view();
+  const RECT view{v.x, v.y, v.x + v.w, v.y + v.h};
+  int out = 0;
+  for (HWND h : card.ctrls) {
+    RECT r = clientRect(h);
+    if (IsWindowVisible(h) && (r.top < view.top || r.bottom > view.bottom)) out++;
+  }
+  ASSERT_GT(out, 0) << c.name << ": no control reaches outside the view";
+
+  // what may be on the screen besides the page's paint: the other controls
+  std::vector<RECT> others;
+  for (HWND h = GetWindow(app.hwnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h) && std::find(card.ctrls.begin(), card.ctrls.end(), h) == card.ctrls.end())
+      others.push_back(clientRect(h));
+  Size2 cs = ClientRect(app.hwnd);
+  Canvas shot(cs.w, cs.h), painted(cs.w, cs.h);
+  shoot(shot);
+  paintPage(painted);
+  const Page& pg = *app.page(c.page);
+  // the card's column from the page's top to the card's bottom edge
+  RECT band{view.left, dynamic_cast<const base&>(pg).y, view.right, std::min(card.card.y + card.card.h, cs.h)};
+  int wrong = 0;
+  POINT first{-1, -1};
+  for (int y = band.top; y < band.bottom; y++)
+    for (int x = band.left; x < band.right; x++) {
+      if (inside(view, x, y)) continue;
+      if (std::any_of(others.begin(), others.end(), [&](const RECT& r) { return inside(r, x, y); })) continue;
+      if (shot.pixel(x, y) == painted.pixel(x, y)) continue;
+      if (!wrong++) first = {x, y};
+    }
+  test::makeDir(KEL_BUILD_DIR "/screens");
+  std::string path = std::string(KEL_BUILD_DIR "/screens/cards-") + screen.name + "-" + c.name + ".png";
+  EXPECT_TRUE(shot.savePng(path));
+  if (wrong) painted.savePng(path + "-painted.png");
+  EXPECT_EQ(wrong, 0) << c.name << ": " << wrong << " pixels outside the view " << test::str(view)
+                      << " differ from the page's paint, the first at " << first.x << "," << first.y << " ("
+                      << path << ")";
+}
+
+Card teachersCard() {
+  auto* pg = dynamic_cast<CrudPage*>(app.page(pageTeachers));
+  std::vector<HWND> ctrls = pg->form.Ctrls();
+  if (pg->avail) ctrls.push_back(pg->avail->hwnd);
+  return {&pg->formScroll, {pg->g.fx, pg->g.fy, pg->g.fw, pg->g.fh}, ctrls};
+}
+
+Card bellsCard() {
+  auto* pg = dynamic_cast<SettingsPage*>(app.page(pageSettings));
+  return {&pg->bellScroll, {pg->bx, pg->cy, pg->bw, pg->ch}, pg->bellCtrls()};
+}
+
+Card schoolCard() {
+  auto* pg = dynamic_cast<SettingsPage*>(app.page(pageSettings));
+  return {&pg->schoolScroll, {pg->ax, pg->cy, pg->aw, pg->ch}, pg->schoolCtrls()};
+}
+
+Card loadCard() {
+  auto* pg = dynamic_cast<LoadPage*>(app.page(pageLoad));
+  return {&pg->formScroll, pg->formScroll.view(), pg->formCtrls()};
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrolled, Cards,
+                         testing::Values(Case{"teachers-bottom", pageTeachers, 0, teachersCard, true},
+                                         Case{"bells-half", pageSettings, 5, bellsCard, false},
+                                         Case{"school-half", pageSettings, 5, schoolCard, false},
+                                         Case{"load-half", pageLoad, 5, loadCard, false}),
+                         [](const testing::TestParamInfo<Case>& i) {
+                           std::string n = i.param.name;
+                           std::replace(n.begin(), n.end(), '-', '_');
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace kel
