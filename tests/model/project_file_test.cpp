@@ -260,6 +260,45 @@ TEST(ProjectFile, SaveAndLoadThroughFiles) {
   EXPECT_NE(r.err, kDamagedFileText);
 }
 
+// A file holds one value, white space after it and one byte-order mark at most: anything
+// more is damage, and the file stays as it was.
+TEST(ProjectFile, OnlyOneValueAndOneMark) {
+  TempDir dir;
+  auto demo = NewProject();
+  demo->Normalize();
+  demo->School = "Гимназия";
+  const std::string whole = EncodeProject(*demo), bom = "\xEF\xBB\xBF", nul(1, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"a value, a NUL, a whole school", R"({"school": "A"})" + nul + whole, false},
+      {"a value, a NUL and garbage", whole + nul + "garbage", false},
+      {"a value and a NUL", whole + nul, false},
+      {"a NUL inside the white space", whole + " " + nul + " ", false},
+      {"two marks", bom + bom + whole, false},
+      {"a second value", whole + " {}", false},
+      {"garbage", whole + "x", false},
+      {"only the mark", bom, false},
+      {"one mark", bom + whole, true},
+      {"white space after", whole + " \r\n\t\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.path("школа.kmr");
+    writeAll(path, c.bytes);
+    LoadResult r = LoadProject(path);
+    EXPECT_EQ(r.project != nullptr, c.loads) << r.err;
+    if (c.loads) {
+      EXPECT_EQ(r.project->School, "Гимназия");
+    } else {
+      EXPECT_EQ(r.err, kDamagedFileText);
+    }
+    EXPECT_EQ(readAll(path), c.bytes);
+  }
+}
+
 TEST(ProjectFile, FailedSaveKeepsTheOldFile) {
   TempDir dir;
   std::string path = dir.path("a.kmr");

@@ -212,6 +212,28 @@ TEST_F(AppCase, OpenReplacesTheProject) {
   EXPECT_EQ(app.path, file);
 }
 
+// A file with more after its value is refused, and the next saves never touch it.
+TEST_F(AppCase, DamagedFileStaysAsItWas) {
+  ASSERT_TRUE(app.saveNow(false));
+  std::string own = app.path, damaged = "/data/10А.kmr";
+  ProjectP school = NewProject();
+  school->School = "Вторая школа";
+  app.mem.files[damaged] = std::string(R"({"school": "A"})") + '\0' + EncodeProject(*school);
+  const std::string bytes = app.mem.files[damaged];
+  app.dialogAnswers.push_back(damaged);
+  app.open();
+  ASSERT_EQ(app.boxes.size(), 1u);
+  EXPECT_EQ(app.boxes[0].first, std::string("Не удалось открыть файл:\n") + kDamagedFileText);
+  EXPECT_EQ(app.proj->School, "Моя школа");
+  EXPECT_EQ(app.path, own);
+  app.changed();
+  app.advance(kAutosaveMs);
+  app.onClose();
+  EXPECT_EQ(app.mem.files[damaged], bytes);
+  EXPECT_EQ(savesOf(damaged), 0);
+  EXPECT_EQ(savesOf(own), 2);
+}
+
 TEST_F(AppCase, ReplacingAfterAFailedSaveAsks) {
   app.proj->School = "Несохранённая";
   app.changed();
