@@ -239,7 +239,7 @@ TEST(ProjectFile, SaveAndLoadThroughFiles) {
   p->Normalize();
   ASSERT_EQ(p->Save(path), "");
   ASSERT_EQ(p->Save(path), "");  // over an existing file
-  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  EXPECT_TRUE(kel::test::tempFilesBeside(path).empty());
   std::string bytes = readAll(path);
   EXPECT_EQ(bytes, EncodeProject(*p));
 
@@ -304,14 +304,15 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFile) {
   std::string path = dir.path("a.kmr");
   writeAll(path, "old");
   // the temporary file cannot be created: a folder stands in its place, and stays there
-  ASSERT_EQ(makeDirs(tempPathFor(path)), "");
+  const std::string blocked = tempPathFor(path);
+  ASSERT_EQ(makeDirs(blocked), "");
   auto p = NewProject();
   p->Normalize();
   Error e = p->Save(path);
   EXPECT_NE(e, "");
   EXPECT_NE(e.find(path), std::string::npos) << e;  // the user's file, not the temporary one
-  EXPECT_EQ(e.find(tempPathFor(path)), std::string::npos) << e;
-  EXPECT_TRUE(dirExists(tempPathFor(path)));
+  EXPECT_EQ(e.find("~$"), std::string::npos) << e;
+  EXPECT_TRUE(dirExists(blocked));
   EXPECT_EQ(readAll(path), "old");
   // a missing folder
   EXPECT_NE(p->Save(dir.path("missing/b.kmr")), "");
@@ -354,7 +355,7 @@ TEST(ProjectFile, SaveStopsAtTheSizeThatOpens) {
   Error e = p->Save(path);
   EXPECT_EQ(e, "проект занял бы 65 МБ, а открыть можно файл не больше 64 МБ; файл не записан, прежний остался как был");
   EXPECT_EQ(readAll(path), "old");
-  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  EXPECT_TRUE(kel::test::tempFilesBeside(path).empty());
 }
 
 TEST(ProjectFile, SizeWarningNearTheLimit) {
@@ -397,7 +398,7 @@ TEST(ProjectFile, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(e, "replace " + path + ": " + kReadOnlyReason);
   EXPECT_EQ(readAll(path), "old");
   EXPECT_TRUE(isReadOnly(path));
-  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  EXPECT_TRUE(kel::test::tempFilesBeside(path).empty());
   EXPECT_NE(writeFileAtomic(path, "new"), "");
   EXPECT_EQ(readAll(path), "old");
   // a folder or a missing file is not a read-only file
@@ -433,5 +434,5 @@ TEST(FullDisk, FailedSaveSaysWhyInTheSystemsWords) {
   EXPECT_FALSE(reason.empty());
 #endif
   EXPECT_EQ(readAll(path), "old");
-  EXPECT_FALSE(fileExists(tempPathFor(path)));  // the room it took is given back
+  EXPECT_TRUE(kel::test::tempFilesBeside(path).empty());  // the room it took is given back
 }

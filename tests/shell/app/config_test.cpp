@@ -198,7 +198,7 @@ TEST(Config, RealFileIsReplacedWhole) {
   Config back;
   ASSERT_TRUE(decodeConfig(test::readAll(file.path), back));
   EXPECT_EQ(back, c);
-  EXPECT_FALSE(fileExists(tempPathFor(file.path)));
+  EXPECT_TRUE(test::tempFilesBeside(file.path).empty());
 }
 
 }  // namespace
