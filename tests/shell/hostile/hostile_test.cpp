@@ -328,25 +328,32 @@ TEST(Hostile, SaveKilledWhileWritingABigProject) {
   ASSERT_EQ(a->Save(path), "");
   const std::string bytesA = EncodeProject(*a), bytesB = EncodeProject(*make('b'));
   uint32_t seed = 12345;
-  int sawB = 0;
   for (int round = 0; round < 10; round++) {
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // what Save writes, without encoding it anew each time
-      for (int k = 0;; k++) writeFileAtomic(path, k % 2 ? bytesA : bytesB);
-      _exit(0);
+      close(done[0]);
+      // what Save writes, without encoding it anew each time; a byte down the pipe after each
+      for (int k = 0;; k++) {
+        writeFileAtomic(path, k % 2 ? bytesA : bytesB);
+        if (write(done[1], "s", 1) != 1) _exit(1);
+      }
     }
+    close(done[1]);
+    // the first save of the round has got through (however busy the machine); then a random kill
+    char c = 0;
+    ASSERT_EQ(read(done[0], &c, 1), 1) << "round " << round;
     seed = seed * 1103515245u + 12345u;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + (seed >> 16) % 600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + (seed >> 16) % 600));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    close(done[0]);
     std::string now = test::readAll(path);
     ASSERT_TRUE(now == bytesA || now == bytesB) << "round " << round << ": " << now.size() << " bytes";
-    sawB += now == bytesB;
   }
-  EXPECT_GT(sawB, 0);  // the saves did get through between the kills
   // the next save works beside whatever temporary files the kills left, and leaves none of its own
   std::vector<std::string> left = test::tempFilesBeside(path);
   ASSERT_EQ(a->Save(path), "");
