@@ -1,6 +1,8 @@
 #include "model/fsio.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,7 @@ __declspec(dllimport) int __stdcall WriteFile(void*, const void*, unsigned long,
 __declspec(dllimport) int __stdcall FlushFileBuffers(void*);
 __declspec(dllimport) int __stdcall CloseHandle(void*);
 __declspec(dllimport) unsigned long __stdcall GetFileAttributesW(const wchar_t*);
+__declspec(dllimport) unsigned long __stdcall GetCurrentProcessId(void);
 }
 #else
 #include <fcntl.h>
@@ -173,7 +176,46 @@ FileData readFile(const std::string& path) {
   return {std::move(l.data), std::move(l.err)};
 }
 
-std::string tempPathFor(const std::string& path) {
+namespace {
+
+// The longest beginning of name, in whole characters, of at most bytes bytes and units UTF-16
+// units.
+std::string_view namePrefix(std::string_view name, size_t bytes, size_t units) {
+  size_t i = 0, u = 0;
+  while (i < name.size()) {
+    Rune r = decodeRune(name, i);
+    size_t ru = r.cp >= 0x10000 ? 2 : 1;
+    if (i + size_t(r.len) > bytes || u + ru > units) break;
+    i += size_t(r.len);
+    u += ru;
+  }
+  return name.substr(0, i);
+}
+
+std::atomic<uint64_t> tempSeq{1};
+
+// This process among the others that may write into the same folder: its id, and a few bits
+// of the clock at its first write for processes of other machines on a shared folder.
+std::string processToken() {
+  static const unsigned salt = [] {
+    uint64_t t = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull;
+    return unsigned(t >> 48);
+  }();
+#ifdef _WIN32
+  unsigned long pid = GetCurrentProcessId();
+#else
+  unsigned long pid = static_cast<unsigned long>(getpid());
+#endif
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lx%04x", pid, salt & 0xFFFFu);
+  return buf;
+}
+
+std::string writeToken(uint64_t seq) { return processToken() + "." + std::to_string(seq); }
+
+}  // namespace
+
+std::string tempPathFor(const std::string& path, std::string_view token) {
   size_t cut = path.find_last_of(
 #ifdef _WIN32
       "/\\:"
@@ -182,17 +224,19 @@ std::string tempPathFor(const std::string& path) {
 #endif
   );
   size_t start = cut == std::string::npos ? 0 : cut + 1;
-  std::string_view name = std::string_view(path).substr(start);
-  std::string tmp = path.substr(0, start);
-  if (name.empty()) return tmp + "~$";
-  size_t first = static_cast<size_t>(decodeRune(name, 0).len);
-  if (first >= name.size()) return tmp + (name == "~" ? "$" : "~");
-  size_t second = first + static_cast<size_t>(decodeRune(name, first).len);
-  // a name that already has the prefix gets another, so that the two never coincide
-  tmp += startsWith(name, "~$") ? "~#" : "~$";
-  tmp += name.substr(second);
-  return tmp;
+  std::string_view folder = std::string_view(path).substr(0, start), name = std::string_view(path).substr(start);
+  std::string tail = "." + std::string(token) + ".tmp";
+  // a name of at most 255 bytes (and so of 255 UTF-16 units); on Windows a whole path of at
+  // most 259 units, as the system's calls take it
+  size_t bytes = 255 > tail.size() + 2 ? 255 - tail.size() - 2 : 0, units = bytes;
+#ifdef _WIN32
+  size_t used = utf8ToUtf16(folder).size() + utf8ToUtf16(tail).size() + 2;
+  units = std::min(units, 259 > used ? 259 - used : 0);
+#endif
+  return std::string(folder) + "~$" + std::string(namePrefix(name, bytes, units)) + tail;
 }
+
+std::string tempPathFor(const std::string& path) { return tempPathFor(path, writeToken(tempSeq.load())); }
 
 bool isReadOnly(const std::string& path) {
 #ifdef _WIN32
@@ -209,7 +253,7 @@ const char* const kReadOnlyReason = "файл только для чтения";
 Error writeFileAtomic(const std::string& path, std::string_view data) {
   // a replace would take the user's protection away (and Windows refuses it anyway)
   if (isReadOnly(path)) return "replace " + path + ": " + kReadOnlyReason;
-  std::string tmp = tempPathFor(path);
+  std::string tmp = tempPathFor(path, writeToken(tempSeq.fetch_add(1)));
   bool ours = false;
   Error e = writeWhole(tmp, data, true, path, &ours);
   if (!e.empty()) {

@@ -23,13 +23,16 @@ struct LimitedFile {
 };
 LimitedFile readFileLimited(const std::string& path, size_t limit);
 
-// The temporary file an atomic write of path goes through: in the same folder, and its name
-// never longer than path's (a name at the length limit can still be saved): "~$" in place of
-// the name's first two characters, as office programs name their owner files.
+// The temporary file of one atomic write of path: in the same folder, "~$", path's name, the
+// write's token and ".tmp" ("~$10А.kmr.3e8a1b2.1.tmp"). No two writes share a token: it holds
+// the writer's process and the write's number in it. A name too long for the file system keeps
+// as much of its beginning as fits.
+std::string tempPathFor(const std::string& path, std::string_view token);
+// The temporary file the next atomic write of this process goes through.
 std::string tempPathFor(const std::string& path);
-// Writes tempPathFor(path), flushes it to disk and replaces path atomically. On failure the old
-// file is intact, the temporary file is removed (only when this write made it) and the error
-// names path. A read-only file is never replaced: the error ends with kReadOnlyReason.
+// Writes a temporary file of its own (tempPathFor), flushes it to disk and replaces path
+// atomically. On failure the old file is intact, the temporary file is removed (only when this
+// write made it) and the error names path. A read-only file is never replaced: the error ends with kReadOnlyReason.
 // On Windows the reasons are the system's own words for its error code.
 Error writeFileAtomic(const std::string& path, std::string_view data);
 // Creates or truncates path and writes data (no temporary file).

@@ -302,6 +302,9 @@ const JNode* JNode::find(std::string_view key) const {
 namespace {
 
 bool runSax(std::string_view text, TreeSax& sax) {
+  // the parser takes a NUL byte for the end of the text and skips a byte-order mark of its own:
+  // a value followed by a NUL and more, or a second mark, would read as a sound document
+  if (text.find('\0') != std::string_view::npos || text.substr(0, 3) == "\xEF\xBB\xBF") return false;
   std::string store;
   int depth = 0;
   std::string_view prepared = prepare(text, store, depth);

@@ -2,6 +2,7 @@
 // sums and the small text functions shared across the program.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -279,7 +280,8 @@ struct Project {
   void DeleteLoad(int32_t id);
 
   // Project file: writes tempPathFor(path) and replaces path; an encoding too large to be read
-  // back is refused with projectSizeError and nothing is written.
+  // back is refused with projectSizeError, and running out of memory while encoding gives
+  // kProjectSaveNoMemoryText; nothing is written then.
   Error Save(const std::string& path) const;
 };
 
@@ -299,12 +301,19 @@ LoadResult ReadProjectBytes(std::string_view bytes);
 
 // The in-memory encoder and decoder of the project file (no Normalize in DecodeProject).
 std::string EncodeProject(const Project& p);
+// What every save of a project does: encodes it, refuses an encoding too large to be read back
+// and hands the bytes to write. Running out of memory on the way is an error like any other
+// (kProjectSaveNoMemoryText), never an exception. written gets the encoded size (0 when the
+// encoding did not finish).
+Error SaveProjectWith(const Project& p, const std::function<Error(std::string_view)>& write,
+                      size_t* written = nullptr);
 LoadResult DecodeProject(std::string_view bytes);
 
 constexpr size_t kProjectFileLimit = size_t(64) << 20;
 extern const char* const kDamagedFileText;
 extern const char* const kProjectTooLargeText;
 extern const char* const kProjectNoMemoryText;
+extern const char* const kProjectSaveNoMemoryText;
 
 // What a save may write is what a read accepts: an encoding over kProjectFileLimit is never
 // written, and from kProjectWarnSize on the user is told the file is getting near it.

@@ -17,6 +17,8 @@ const char* const kDamagedFileText = "файл повреждён или не я
 const char* const kProjectTooLargeText =
     "файл слишком большой: проект Kelmora не бывает больше 64 МБ — возможно, это не файл расписания";
 const char* const kProjectNoMemoryText = "не хватает памяти, чтобы открыть этот файл: он слишком велик";
+const char* const kProjectSaveNoMemoryText =
+    "не хватает памяти, чтобы записать проект; файл не записан, прежний остался как был";
 
 // ---------------------------------------------------------------- writing
 
@@ -150,10 +152,22 @@ std::string EncodeProject(const Project& p) {
   return w.take();
 }
 
+Error SaveProjectWith(const Project& p, const std::function<Error(std::string_view)>& write, size_t* written) {
+  if (written) *written = 0;
+  try {
+    std::string bytes = EncodeProject(p);
+    if (written) *written = bytes.size();
+    if (Error e = projectSizeError(bytes.size()); !e.empty()) return e;
+    return write(bytes);
+  } catch (const std::bad_alloc&) {
+    return kProjectSaveNoMemoryText;
+  } catch (const std::length_error&) {
+    return kProjectSaveNoMemoryText;
+  }
+}
+
 Error Project::Save(const std::string& path) const {
-  std::string bytes = EncodeProject(*this);
-  if (Error e = projectSizeError(bytes.size()); !e.empty()) return e;
-  return writeFileAtomic(path, bytes);
+  return SaveProjectWith(*this, [&](std::string_view bytes) { return writeFileAtomic(path, bytes); });
 }
 
 // ---------------------------------------------------------------- reading

@@ -105,27 +105,29 @@ void AppCore::updateTitle() { sysSetTitle(titleFor(path)); }
 
 // ---- project and settings ----
 
-void AppCore::setProject(ProjectP p, const std::string& file) {
+bool AppCore::setProject(ProjectP p, const std::string& file) {
   if (!p) throw std::invalid_argument("setProject: no project");
   proj = std::move(p);
   path = file.empty() ? std::string() : sysFullPath(file);
   dirty = false;
   saveErr.clear();
+  saveErrTooBig = false;
   dataVer++;
   sv.reset();
   rememberPending = false;
-  if (!path.empty()) remember(path);
+  bool stored = path.empty() || remember(path);
   updateTitle();
   if (hasPage()) {
     pageRefresh(cur);
     pageLayout(cur, contentRect());
   }
   sysInvalidate();
+  return stored;
 }
 
-void AppCore::remember(const std::string& file) {
+bool AppCore::remember(const std::string& file) {
   rememberIn(cfg, file);
-  saveConfig();
+  return saveConfig();
 }
 
 void AppCore::loadConfig() {
@@ -135,20 +137,21 @@ void AppCore::loadConfig() {
   cfg = kel::loadConfig(*fs, cfgFile);
 }
 
-void AppCore::saveConfig() {
+bool AppCore::saveConfig() {
   // a settings file the user made read-only keeps its protection
-  if (!cfgFile.readOnly && fs->readOnly(cfgFile.path)) {
-    setStatus("Не удалось сохранить настройки: " + cfgFile.path + ": " + kReadOnlyReason, true);
-    return;
-  }
-  kel::saveConfig(*fs, cfgFile, cfg);
+  Error err = !cfgFile.readOnly && fs->readOnly(cfgFile.path) ? cfgFile.path + ": " + kReadOnlyReason
+                                                               : kel::saveConfig(*fs, cfgFile, cfg);
+  if (err.empty()) return true;
+  setStatus("Не удалось сохранить настройки: " + err, true);
+  return false;
 }
 
-void AppCore::setTheme(int i) {
+bool AppCore::setTheme(int i) {
   cfg.Theme = i;
-  saveConfig();
+  bool stored = saveConfig();
   sysApplyTheme(i);
   sysRedrawAll();
+  return stored;
 }
 
 std::string AppCore::workDir() {
@@ -169,16 +172,20 @@ bool AppCore::saveNow(bool announce) {
   Error err = saveProjectFile(*fs, *proj, path, &written);
   if (!err.empty()) {
     saveErr = err;
+    saveErrTooBig = written > kProjectFileLimit || err == kProjectSaveNoMemoryText;
     setStatus("Не удалось сохранить: " + err, true);
     return false;
   }
   dirty = false;
   saveErr.clear();
+  saveErrTooBig = false;
+  bool stored = true;
   if (rememberPending) {
     rememberPending = false;
-    remember(path);
+    stored = remember(path);
   }
   updateTitle();
+  if (!stored) return true;  // the settings' error stays on the status line
   if (std::string near = projectSizeWarning(written); !near.empty())
     setStatus(near, true);
   else if (announce)
@@ -202,8 +209,7 @@ void AppCore::open() {
     sysMsgBox("Не удалось открыть файл:\n" + r.err, BoxStyle::Error);
     return;
   }
-  setProject(r.project, file);
-  setStatus("Открыто: " + fileName(file));
+  if (setProject(r.project, file)) setStatus("Открыто: " + fileName(file));
 }
 
 void AppCore::saveAs() {
@@ -212,7 +218,8 @@ void AppCore::saveAs() {
       {true, "Сохранить копию расписания", kProjectFilter, "kmr", saveAsName(path, proj->School), workDir()});
   if (file.empty()) return;
   file = sysFullPath(file);
-  Error err = saveProjectFile(*fs, *proj, file);
+  size_t written = 0;
+  Error err = saveProjectFile(*fs, *proj, file, &written);
   if (!err.empty()) {
     sysMsgBox("Не удалось сохранить файл:\n" + err, BoxStyle::Error);
     return;
@@ -220,10 +227,15 @@ void AppCore::saveAs() {
   path = file;
   dirty = false;
   saveErr.clear();
+  saveErrTooBig = false;
   rememberPending = false;
-  remember(path);
+  bool stored = remember(path);
   updateTitle();
-  setStatus("Сохранено: " + path + " — дальше изменения пишутся в этот файл");
+  if (!stored) return;  // the settings' error stays
+  if (std::string near = projectSizeWarning(written); !near.empty())
+    setStatus(near, true);
+  else
+    setStatus("Сохранено: " + path + " — дальше изменения пишутся в этот файл");
 }
 
 void AppCore::newProject() {
@@ -300,7 +312,7 @@ std::array<Area, 2> AppCore::headButtons() {
 }
 
 StatusLine AppCore::currentStatus(double frac) const {
-  return statusLine({solving, frac, status, statusE, saveErr, path});
+  return statusLine({solving, frac, status, statusE, saveErr, path, saveErrTooBig});
 }
 
 void AppCore::onMouseMove(int x, int y) {

@@ -56,6 +56,8 @@ class AppCore {
   std::string status;
   bool statusE = false;
   std::string saveErr;
+  // The failed save was too large for the file or for the memory left: a copy fails alike.
+  bool saveErrTooBig = false;
   bool solving = false;
   std::atomic<int32_t> stop{0};
   // The cached solver and the data version it was built at; dropped by setProject.
@@ -86,11 +88,13 @@ class AppCore {
   void updateTitle();
 
   // ---- project and settings ----
-  void setProject(ProjectP p, const std::string& path);
-  void remember(const std::string& path);
+  // These write the settings: false when that failed, whose error status then stays in place
+  // of the caller's own report.
+  bool setProject(ProjectP p, const std::string& path);
+  bool remember(const std::string& path);
   void loadConfig();
-  void saveConfig();
-  void setTheme(int i);
+  bool saveConfig();
+  bool setTheme(int i);
   std::string workDir();
 
   // ---- saving and the file commands ----

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/tips_win.h"
 #include "shell/page_win.h"
 #include "shell/solve.h"
 #include "win/win32_win.h"
@@ -35,6 +36,7 @@ class App : public SolveCore {
   mutable std::array<bool, kPageCount> created{};
   // The timetable grid's window while the schedule page shows it (mouse wheel).
   HWND scheduleGridWnd = nullptr;
+  TextTips headTips{2};  // the whole school line (0) and status line (1) when they are cut
 
   Page* page(int i) const;  // null outside 0..9 and before the pages exist; makes its windows
   // The next page without its windows makes them (on timerPages, while nothing else waits).

@@ -86,9 +86,9 @@ Config loadConfig(FileSys& fs, ConfigFile& file) {
   return c;
 }
 
-void saveConfig(FileSys& fs, const ConfigFile& file, const Config& c) {
-  if (file.readOnly) return;
-  fs.writeAtomic(file.path, encodeConfig(c));
+Error saveConfig(FileSys& fs, const ConfigFile& file, const Config& c) {
+  if (file.readOnly) return {};
+  return fs.writeAtomic(file.path, encodeConfig(c));
 }
 
 }  // namespace kel

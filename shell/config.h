@@ -51,7 +51,8 @@ ConfigFile configFileIn(const std::string& dir, const std::string& appDataEnv);
 // Reads the settings (copying the older file first when the new one is missing), forces the
 // default theme once, and limits the theme to 0..11.
 Config loadConfig(FileSys& fs, ConfigFile& file);
-// Writes the settings through a temporary file; errors are ignored.
-void saveConfig(FileSys& fs, const ConfigFile& file, const Config& c);
+// Writes the settings through a temporary file; the error, empty when written (or when the
+// file is never overwritten).
+Error saveConfig(FileSys& fs, const ConfigFile& file, const Config& c);
 
 }  // namespace kel

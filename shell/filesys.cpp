@@ -24,10 +24,7 @@ FileSys& realFileSys() {
 }
 
 Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path, size_t* written) {
-  std::string bytes = EncodeProject(p);
-  if (written) *written = bytes.size();
-  if (Error e = projectSizeError(bytes.size()); !e.empty()) return e;
-  return fs.writeAtomic(path, bytes);
+  return SaveProjectWith(p, [&](std::string_view bytes) { return fs.writeAtomic(path, bytes); }, written);
 }
 
 LimitedFile FileSys::readLimited(const std::string& path, size_t limit) {

@@ -29,7 +29,8 @@ FileSys& realFileSys();
 
 // The project file through a FileSys: the same bytes as Project::Save, the same reading as
 // LoadProject (byte-order mark allowed, normalised on success, the same size limit and texts).
-// A save too large to be read back is refused (projectSizeError); written gets the encoded size.
+// A save too large to be read back, or too large for the memory left, is refused
+// (SaveProjectWith); written gets the encoded size.
 Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path, size_t* written = nullptr);
 LoadResult loadProjectFile(FileSys& fs, const std::string& path);
 

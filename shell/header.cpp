@@ -168,6 +168,8 @@ int progressWidth(int width, double frac) {
 StatusLine statusLine(const StatusInput& in) {
   if (in.solving) return {"Идёт составление расписания… " + itoa(progressPercent(in.frac)) + "%", false};
   if (!in.status.empty()) return {std::string(in.status), in.statusE};
+  if (!in.saveErr.empty() && in.saveErrTooBig)
+    return {"Не удалось сохранить файл — удалите лишнее: старые замены, ненужные записи", true};
   if (!in.saveErr.empty()) return {"Не удалось сохранить файл — нажмите «Сохранить копию»", true};
   if (!in.path.empty()) return {"Файл: " + fileName(in.path) + " — изменения сохраняются автоматически", false};
   return {"Файл создастся автоматически в папке «Документы\\Kelmora» при первом изменении", false};

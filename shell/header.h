@@ -100,6 +100,7 @@ struct StatusInput {
   bool statusE = false;
   std::string_view saveErr;
   std::string_view path;
+  bool saveErrTooBig = false;  // a copy would fail alike
 };
 struct StatusLine {
   std::string text;

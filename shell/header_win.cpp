@@ -74,9 +74,15 @@ void App::paintHeader(HDC hdc, int w) {
   textL(hdc, "расписание уроков", b.sub.x, b.sub.y, b.sub.w, b.sub.h, fontSmall, colHeaderSub);
 
   Progress prog = progress();
-  textL(hdc, schoolLine(*proj, path), b.school.x, b.school.y, b.school.w, b.school.h, fontHeading, kWhite);
+  headTips.begin();
+  std::string line = schoolLine(*proj, path);
+  if (textL(hdc, line, b.school.x, b.school.y, b.school.w, b.school.h, fontHeading, kWhite))
+    headTips.put(hwnd, 0, b.school, line);
   StatusLine st = currentStatus(prog.Frac);
-  textL(hdc, st.text, b.status.x, b.status.y, b.status.w, b.status.h, fontUI, st.pale ? kStatusPale : colHeaderSub);
+  if (textL(hdc, st.text, b.status.x, b.status.y, b.status.w, b.status.h, fontUI,
+            st.pale ? kStatusPale : colHeaderSub))
+    headTips.put(hwnd, 1, b.status, st.text);
+  headTips.end();
 
   for (int i = 0; i < 2; i++) {
     const Area& r = btns[size_t(i)];

@@ -197,8 +197,7 @@ bool openRecent(AppCore& app, const std::string& path) {
   }
   // the loaded file never replaces a project whose save failed, unless the user agrees
   if (!app.flushOrAsk()) return false;
-  app.setProject(r.project, path);
-  app.setStatus("Открыт файл: " + fileName(path));
+  if (app.setProject(r.project, path)) app.setStatus("Открыт файл: " + fileName(path));
   return true;
 }
 

@@ -328,4 +328,8 @@ SettingsGeom::Hit SettingsGeom::hit(int x, int y, int removeW, int dpi) const {
   return {};
 }
 
+void pickTheme(AppCore& app, int theme) {
+  if (app.setTheme(theme)) app.setStatus(std::string("Тема «") + themeNames[size_t(theme)] + "»");
+}
+
 }  // namespace kel

@@ -11,6 +11,7 @@
 
 #include "kit/controls.h"
 #include "model/model.h"
+#include "shell/app.h"
 
 namespace kel {
 
@@ -144,5 +145,11 @@ struct SettingsGeom {
   // The hot spots in their order; removeW is the width of the remove caption in fontSmall.
   Hit hit(int x, int y, int removeW, int dpi) const;
 };
+
+// ---- the theme ----
+
+// A swatch picked: the theme is stored and shown, and the status names it; when it could not
+// be stored, the error stays instead.
+void pickTheme(AppCore& app, int theme);
 
 }  // namespace kel

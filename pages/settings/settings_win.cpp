@@ -259,9 +259,7 @@ bool SettingsPage::Click(int px, int py) {
     case hitAdd: addLessonClick(); return true;
     case hitRemove: removeLessonClick(); return true;
     case hitSwatch: {
-      int k = themeOrder[size_t(h.swatch)];
-      app.setTheme(k);
-      app.setStatus(std::string("Тема «") + themeNames[size_t(k)] + "»");
+      pickTheme(app, themeOrder[size_t(h.swatch)]);
       return true;
     }
     default: return false;

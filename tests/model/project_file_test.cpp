@@ -239,7 +239,7 @@ TEST(ProjectFile, SaveAndLoadThroughFiles) {
   p->Normalize();
   ASSERT_EQ(p->Save(path), "");
   ASSERT_EQ(p->Save(path), "");  // over an existing file
-  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  EXPECT_TRUE(kel::test::tempFilesBeside(path).empty());
   std::string bytes = readAll(path);
   EXPECT_EQ(bytes, EncodeProject(*p));
 
@@ -260,19 +260,59 @@ TEST(ProjectFile, SaveAndLoadThroughFiles) {
   EXPECT_NE(r.err, kDamagedFileText);
 }
 
+// A file holds one value, white space after it and one byte-order mark at most: anything
+// more is damage, and the file stays as it was.
+TEST(ProjectFile, OnlyOneValueAndOneMark) {
+  TempDir dir;
+  auto demo = NewProject();
+  demo->Normalize();
+  demo->School = "Гимназия";
+  const std::string whole = EncodeProject(*demo), bom = "\xEF\xBB\xBF", nul(1, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"a value, a NUL, a whole school", R"({"school": "A"})" + nul + whole, false},
+      {"a value, a NUL and garbage", whole + nul + "garbage", false},
+      {"a value and a NUL", whole + nul, false},
+      {"a NUL inside the white space", whole + " " + nul + " ", false},
+      {"two marks", bom + bom + whole, false},
+      {"a second value", whole + " {}", false},
+      {"garbage", whole + "x", false},
+      {"only the mark", bom, false},
+      {"one mark", bom + whole, true},
+      {"white space after", whole + " \r\n\t\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.path("школа.kmr");
+    writeAll(path, c.bytes);
+    LoadResult r = LoadProject(path);
+    EXPECT_EQ(r.project != nullptr, c.loads) << r.err;
+    if (c.loads) {
+      EXPECT_EQ(r.project->School, "Гимназия");
+    } else {
+      EXPECT_EQ(r.err, kDamagedFileText);
+    }
+    EXPECT_EQ(readAll(path), c.bytes);
+  }
+}
+
 TEST(ProjectFile, FailedSaveKeepsTheOldFile) {
   TempDir dir;
   std::string path = dir.path("a.kmr");
   writeAll(path, "old");
   // the temporary file cannot be created: a folder stands in its place, and stays there
-  ASSERT_EQ(makeDirs(tempPathFor(path)), "");
+  const std::string blocked = tempPathFor(path);
+  ASSERT_EQ(makeDirs(blocked), "");
   auto p = NewProject();
   p->Normalize();
   Error e = p->Save(path);
   EXPECT_NE(e, "");
   EXPECT_NE(e.find(path), std::string::npos) << e;  // the user's file, not the temporary one
-  EXPECT_EQ(e.find(tempPathFor(path)), std::string::npos) << e;
-  EXPECT_TRUE(dirExists(tempPathFor(path)));
+  EXPECT_EQ(e.find("~$"), std::string::npos) << e;
+  EXPECT_TRUE(dirExists(blocked));
   EXPECT_EQ(readAll(path), "old");
   // a missing folder
   EXPECT_NE(p->Save(dir.path("missing/b.kmr")), "");
@@ -315,7 +355,7 @@ TEST(ProjectFile, SaveStopsAtTheSizeThatOpens) {
   Error e = p->Save(path);
   EXPECT_EQ(e, "проект занял бы 65 МБ, а открыть можно файл не больше 64 МБ; файл не записан, прежний остался как был");
   EXPECT_EQ(readAll(path), "old");
-  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  EXPECT_TRUE(kel::test::tempFilesBeside(path).empty());
 }
 
 TEST(ProjectFile, SizeWarningNearTheLimit) {
@@ -358,7 +398,7 @@ TEST(ProjectFile, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(e, "replace " + path + ": " + kReadOnlyReason);
   EXPECT_EQ(readAll(path), "old");
   EXPECT_TRUE(isReadOnly(path));
-  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  EXPECT_TRUE(kel::test::tempFilesBeside(path).empty());
   EXPECT_NE(writeFileAtomic(path, "new"), "");
   EXPECT_EQ(readAll(path), "old");
   // a folder or a missing file is not a read-only file
@@ -394,5 +434,5 @@ TEST(FullDisk, FailedSaveSaysWhyInTheSystemsWords) {
   EXPECT_FALSE(reason.empty());
 #endif
   EXPECT_EQ(readAll(path), "old");
-  EXPECT_FALSE(fileExists(tempPathFor(path)));  // the room it took is given back
+  EXPECT_TRUE(kel::test::tempFilesBeside(path).empty());  // the room it took is given back
 }

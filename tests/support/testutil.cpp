@@ -1,5 +1,6 @@
 #include "support/testutil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -50,6 +51,18 @@ std::string readAll(const std::string& p) {
 void writeAll(const std::string& p, const std::string& data) {
   auto e = kel::writeFile(p, data);
   if (!e.empty()) throw std::runtime_error(e);
+}
+
+std::vector<std::string> tempFilesBeside(const std::string& p) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(u8path(p).parent_path(), ec)) {
+    std::string name = pathU8(e.path().filename());
+    if (name.rfind("~$", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace kel::test

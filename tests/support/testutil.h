@@ -2,6 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kel::test {
 
@@ -22,5 +23,7 @@ class TempDir {
 
 std::string readAll(const std::string& utf8Path);
 void writeAll(const std::string& utf8Path, const std::string& data);
+// The temporary files of saves ("~$….tmp") in the folder of path, by name.
+std::vector<std::string> tempFilesBeside(const std::string& utf8Path);
 
 }  // namespace kel::test

@@ -142,7 +142,7 @@ TEST(XlsxWriter, WriteReplacesAtomically) {
   ASSERT_EQ(writeXLSX(path, {s}), "");
   std::string first = test::readAll(path);
   EXPECT_EQ(test::readZip(first).size(), 6u);
-  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  EXPECT_TRUE(test::tempFilesBeside(path).empty());
 
   // the temporary file cannot be made: the earlier workbook stays as it was
   ASSERT_EQ(makeDirs(tempPathFor(path)), "");

@@ -472,3 +472,24 @@ TEST(SettingsGeom, BellRowsNeverOverlapAndScrollAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A theme picked while the settings file is read-only: the theme shows for this run, and the
+// error stays instead of the theme's name, which would say it was stored.
+TEST(SettingsTheme, AFailedWriteKeepsItsErrorOverTheThemesName) {
+  kel::test::TestApp app;
+  app.initConfig();
+  app.initProject();
+  app.showFirstPage();
+  app.switchPage(pageSettings);
+  pickTheme(app, 3);
+  EXPECT_EQ(app.status, std::string("Тема «") + themeNames[3] + "»");
+  app.mem.readOnlyFiles = {app.cfgFile.path};
+  pickTheme(app, 5);
+  EXPECT_EQ(app.appliedTheme, 5);
+  EXPECT_EQ(app.status, "Не удалось сохранить настройки: " + app.cfgFile.path + ": файл только для чтения");
+  EXPECT_TRUE(app.statusE);
+}
+
+}  // namespace

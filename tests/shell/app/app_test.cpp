@@ -212,6 +212,28 @@ TEST_F(AppCase, OpenReplacesTheProject) {
   EXPECT_EQ(app.path, file);
 }
 
+// A file with more after its value is refused, and the next saves never touch it.
+TEST_F(AppCase, DamagedFileStaysAsItWas) {
+  ASSERT_TRUE(app.saveNow(false));
+  std::string own = app.path, damaged = "/data/10А.kmr";
+  ProjectP school = NewProject();
+  school->School = "Вторая школа";
+  app.mem.files[damaged] = std::string(R"({"school": "A"})") + '\0' + EncodeProject(*school);
+  const std::string bytes = app.mem.files[damaged];
+  app.dialogAnswers.push_back(damaged);
+  app.open();
+  ASSERT_EQ(app.boxes.size(), 1u);
+  EXPECT_EQ(app.boxes[0].first, std::string("Не удалось открыть файл:\n") + kDamagedFileText);
+  EXPECT_EQ(app.proj->School, "Моя школа");
+  EXPECT_EQ(app.path, own);
+  app.changed();
+  app.advance(kAutosaveMs);
+  app.onClose();
+  EXPECT_EQ(app.mem.files[damaged], bytes);
+  EXPECT_EQ(savesOf(damaged), 0);
+  EXPECT_EQ(savesOf(own), 2);
+}
+
 TEST_F(AppCase, ReplacingAfterAFailedSaveAsks) {
   app.proj->School = "Несохранённая";
   app.changed();
@@ -401,6 +423,13 @@ TEST_F(AppCase, SaveTooLargeToOpenIsRefused) {
   EXPECT_FALSE(app.onClose());
   ASSERT_EQ(app.boxes.size(), 1u);
   EXPECT_EQ(app.boxes[0].first, kCloseQuestion);
+  // a copy would be refused alike: the hint names what helps
+  app.advance(kStatusMs);
+  EXPECT_EQ(app.currentStatus(0).text, "Не удалось сохранить файл — удалите лишнее: старые замены, ненужные записи");
+  app.dialogAnswers.push_back("/data/копия.kmr");
+  app.saveAs();
+  EXPECT_EQ(app.boxes.back().first, "Не удалось сохранить файл:\n" + app.saveErr);
+  EXPECT_FALSE(app.mem.exists("/data/копия.kmr"));
 
   app.proj->Note = std::string(kProjectWarnSize / 6, '<');
   ASSERT_TRUE(app.saveNow(true));
@@ -409,6 +438,14 @@ TEST_F(AppCase, SaveTooLargeToOpenIsRefused) {
   EXPECT_EQ(app.status, projectSizeWarning(app.mem.files[file].size()));
   EXPECT_TRUE(startsWith(app.status, "Файл проекта занимает 58 МБ из 64 МБ")) << app.status;
   EXPECT_TRUE(app.statusE);
+  // and so after a copy
+  app.setStatus("");
+  app.dialogAnswers.push_back("/data/копия.kmr");
+  app.saveAs();
+  EXPECT_EQ(app.path, "/data/копия.kmr");
+  EXPECT_EQ(app.status, projectSizeWarning(app.mem.files["/data/копия.kmr"].size()));
+  EXPECT_TRUE(app.statusE);
+  file = app.path;
   // well under it, the usual status
   app.proj->Note.clear();
   ASSERT_TRUE(app.saveNow(true));
@@ -430,8 +467,46 @@ TEST_F(AppCase, ReadOnlyFilesAreNotReplaced) {
   app.setTheme(3);
   EXPECT_EQ(app.appliedTheme, 3);  // the theme still changes for this run
   EXPECT_EQ(configText(), settings);
-  EXPECT_EQ(app.status, "Не удалось сохранить настройки: " + app.cfgFile.path + ": файл только для чтения");
+  const std::string settingsErr = "Не удалось сохранить настройки: " + app.cfgFile.path + ": файл только для чтения";
+  EXPECT_EQ(app.status, settingsErr);
   EXPECT_TRUE(app.statusE);
+}
+
+// A settings write that fails keeps its error on the status line: the command that caused it
+// does not report success over it.
+TEST_F(AppCase, FailedSettingsWriteKeepsItsError) {
+  ProjectP other = NewProject();
+  ASSERT_EQ(saveProjectFile(app.mem, *other, "/data/Лицей.kmr"), "");
+  std::string settings = configText();
+  app.mem.failWrite = [this](const std::string& p) { return p == app.cfgFile.path; };
+  const std::string err = "Не удалось сохранить настройки: disk full";
+  // a first save, Ctrl+S, an open, a copy, a theme
+  app.changed();
+  app.advance(kAutosaveMs);
+  EXPECT_FALSE(app.dirty);
+  EXPECT_EQ(app.status, err);
+  app.setStatus("");
+  app.dialogAnswers.push_back("/data/Лицей.kmr");
+  app.open();
+  EXPECT_EQ(app.path, "/data/Лицей.kmr");
+  EXPECT_EQ(app.status, err);
+  app.setStatus("");
+  app.dialogAnswers.push_back("/data/копия.kmr");
+  app.saveAs();
+  EXPECT_EQ(app.path, "/data/копия.kmr");
+  EXPECT_EQ(app.status, err);
+  EXPECT_TRUE(app.statusE);
+  app.setStatus("");
+  EXPECT_FALSE(app.setTheme(2));
+  EXPECT_EQ(app.status, err);
+  EXPECT_EQ(configText(), settings);
+  // written again, the commands report as before
+  app.mem.failWrite = nullptr;
+  EXPECT_TRUE(app.setTheme(2));
+  app.dialogAnswers.push_back("/data/Лицей.kmr");
+  app.open();
+  EXPECT_EQ(app.status, "Открыто: Лицей.kmr");
+  EXPECT_FALSE(app.statusE);
 }
 
 TEST_F(AppCase, ThemeIsStored) {

@@ -161,6 +161,21 @@ TEST_F(LoadCase, DamagedFileIsKeptAsideOnceThenWrittenAnew) {
   EXPECT_EQ(full.files[file.path], damaged);
 }
 
+// More than one value, or a second byte-order mark, is not a settings file: the defaults, and
+// the bytes kept aside.
+TEST_F(LoadCase, BytesAfterTheValueAreDamage) {
+  const std::string value = R"({"theme": 3, "orange": true, "last": "/p/a.kmr"})", bom = "\xEF\xBB\xBF";
+  for (const std::string& bytes : {value + '\0' + "garbage", bom + bom + value, value + " {}"}) {
+    fs.files[file.path] = bytes;
+    Config c = loadConfig(fs, file);
+    EXPECT_EQ(c.Theme, 10);
+    EXPECT_EQ(c.Last, "");
+    EXPECT_EQ(fs.files[badConfigPath(file)], bytes);
+  }
+  fs.files[file.path] = bom + value + "\n";
+  EXPECT_EQ(loadConfig(fs, file).Theme, 3);
+}
+
 TEST_F(LoadCase, UnreadableFileIsNeverOverwritten) {
   fs.unreadable.insert(file.path);
   Config c = loadConfig(fs, file);
@@ -183,7 +198,7 @@ TEST(Config, RealFileIsReplacedWhole) {
   Config back;
   ASSERT_TRUE(decodeConfig(test::readAll(file.path), back));
   EXPECT_EQ(back, c);
-  EXPECT_FALSE(fileExists(tempPathFor(file.path)));
+  EXPECT_TRUE(test::tempFilesBeside(file.path).empty());
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 
 #include <filesystem>
 #include <new>
+#include <atomic>
+#include <thread>
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 #endif
 #include <stdexcept>
 
@@ -29,6 +30,12 @@ namespace kel {
 namespace {
 
 using test::TempDir;
+
+std::string repeat(std::string_view s, int n) {
+  std::string r;
+  while (n-- > 0) r += s;
+  return r;
+}
 
 // A file system whose reads run out of memory, as a huge file would on a 32-bit process.
 struct StarvedFS : FileSys {
@@ -181,26 +188,73 @@ TEST(Hostile, SaveNamesTheUsersFileAndLongNamesSave) {
   std::string missing = dir.path("нет/Расписание.kmr");
   Error e = p->Save(missing);
   EXPECT_NE(e.find(missing), std::string::npos) << e;
-  EXPECT_EQ(e.find(tempPathFor(missing)), std::string::npos) << e;
+  EXPECT_EQ(e.find("~$"), std::string::npos) << e;
 
-  struct Name {
-    std::string name;
-  } names[] = {{"Расписание.kmr"}, {"a"}, {"ab"}, {"~$x.kmr"}, {"~"}, {std::string(251, 'a') + ".kmr"},
-               {std::string(125, 'a') + std::string(63, 'a') + "Я" + std::string(60, 'b') + ".kmr"}};
-  for (const Name& n : names) {
-    SCOPED_TRACE(n.name);
-    std::string path = dir.path(n.name);
-    std::string tmp = tempPathFor(path);
-    EXPECT_NE(tmp, path);
-    EXPECT_LE(tmp.size(), path.size());
-    EXPECT_LE(utf8ToUtf16(tmp).size(), utf8ToUtf16(path).size());
-    EXPECT_EQ(std::filesystem::u8path(tmp).parent_path(), std::filesystem::u8path(path).parent_path());
-    if (n.name.size() > 255) continue;
+  for (const std::string& name : {std::string("Расписание.kmr"), std::string("a"), std::string("~$x.kmr"),
+                                  std::string(251, 'a') + ".kmr", std::string(127, 'z') + repeat("Я", 64)}) {
+    SCOPED_TRACE(name);
+    std::string path = dir.path(name);
     ASSERT_EQ(p->Save(path), "");
     EXPECT_TRUE(LoadProject(path).project);
-    EXPECT_FALSE(fileExists(tmp));
+    EXPECT_TRUE(test::tempFilesBeside(path).empty());
   }
-  EXPECT_EQ(tempPathFor("/d/Расписание.kmr"), "/d/~$списание.kmr");
+}
+
+// Each write has a temporary file of its own beside its target, named after the whole target.
+TEST(Hostile, TemporaryNamesOfTheirOwn) {
+  const std::string a255 = std::string(251, 'a') + ".kmr", ya = std::string(126, 'z') + repeat("Я", 64);
+  struct Case {
+    std::string path, token, temp;
+  } cases[] = {
+      {"/d/10А.kmr", "3e8a1b2.1", "/d/~$10А.kmr.3e8a1b2.1.tmp"},
+      {"/d/11А.kmr", "3e8a1b2.1", "/d/~$11А.kmr.3e8a1b2.1.tmp"},
+      {"/d/10А.kmr", "3e8a1b2.2", "/d/~$10А.kmr.3e8a1b2.2.tmp"},
+      {"/e/10А.kmr", "3e8a1b2.1", "/e/~$10А.kmr.3e8a1b2.1.tmp"},
+      {"10А.kmr", "7.1", "~$10А.kmr.7.1.tmp"},
+      {"/d/~$x.kmr", "7.1", "/d/~$~$x.kmr.7.1.tmp"},
+      // at most 255 bytes: the name's beginning, in whole characters
+      {"/d/" + a255, "7.1", "/d/~$" + a255.substr(0, 245) + ".7.1.tmp"},
+      {"/d/" + ya, "7.1", "/d/~$" + ya.substr(0, 126 + 2 * 59) + ".7.1.tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string t = tempPathFor(c.path, c.token);
+    EXPECT_EQ(t, c.temp);
+    EXPECT_TRUE(utf8Valid(t));
+  }
+  // the next write's own name differs from the one after it
+  std::string path = "/d/10А.kmr", next = tempPathFor(path);
+  EXPECT_TRUE(startsWith(next, "/d/~$10А.kmr.") && endsWith(next, ".tmp")) << next;
+  ASSERT_NE(writeFileAtomic(TempDir().path("нет/x"), "x"), "");
+  EXPECT_NE(tempPathFor(path), next);
+}
+
+// Two schools saved at the same moment, again and again: each file holds its own school.
+TEST(Hostile, SimultaneousSavesNeverCross) {
+  TempDir dir;
+  const std::string a = dir.path("10А.kmr"), b = dir.path("11А.kmr");
+  const std::string bytesA = std::string(1 << 20, 'a'), bytesB = std::string(1 << 20, 'b');
+  int crossed = 0, failed = 0;
+  for (int round = 0; round < 100; round++) {
+    std::atomic<int> ready{0};
+    Error ea, eb;
+    auto save = [&](const std::string& path, const std::string& bytes, Error& e) {
+      ready++;
+      while (ready.load() < 2) {
+      }
+      e = writeFileAtomic(path, bytes);
+    };
+    std::thread ta(save, std::cref(a), std::cref(bytesA), std::ref(ea));
+    std::thread tb(save, std::cref(b), std::cref(bytesB), std::ref(eb));
+    ta.join();
+    tb.join();
+    failed += !ea.empty() + !eb.empty();
+    crossed += (fileExists(a) && test::readAll(a) != bytesA) + (fileExists(b) && test::readAll(b) != bytesB);
+  }
+  EXPECT_EQ(crossed, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(test::readAll(a) == bytesA && test::readAll(b) == bytesB);
+  EXPECT_TRUE(test::tempFilesBeside(a).empty());
 }
 
 TEST(Hostile, HtmlPagesAreReplacedWhole) {
@@ -213,18 +267,19 @@ TEST(Hostile, HtmlPagesAreReplacedWhole) {
   ASSERT_EQ(ExportSubsHTML(*p, "01.09.2025", 0, {}, sheet), "");
   SubReport rep = BuildSubReport(*p, {2025, 9, 1}, {2025, 9, 30});
   ASSERT_EQ(ExportSubReportHTML(*p, rep, report), "");
+  EXPECT_TRUE(test::tempFilesBeside(page).empty());
   for (const std::string& f : {page, sheet, report}) {
     std::string before = test::readAll(f);
-    EXPECT_FALSE(fileExists(tempPathFor(f)));
     // the temporary file cannot be written: the earlier page stays as it was
-    ASSERT_EQ(makeDirs(tempPathFor(f)), "");
+    const std::string blocked = tempPathFor(f);
+    ASSERT_EQ(makeDirs(blocked), "");
     p->School = "Другая школа";
     Error e = f == page     ? ExportHTML(*p, f)
               : f == sheet ? ExportSubsHTML(*p, "02.09.2025", 1, {}, f)
                            : ExportSubReportHTML(*p, rep, f);
     EXPECT_NE(e, "");
     EXPECT_EQ(test::readAll(f), before);
-    EXPECT_TRUE(dirExists(tempPathFor(f)));
+    EXPECT_TRUE(dirExists(blocked));
   }
 }
 
@@ -301,7 +356,9 @@ TEST(Hostile, SaveKilledWhileWritingABigProject) {
   }
   ASSERT_EQ(a->Save(path), "");  // over whatever temporary file the kill left
   EXPECT_EQ(test::readAll(path), bytesA);
-  EXPECT_FALSE(fileExists(tempPathFor(path)));
+  // what the kills left stays; this process leaves no temporary file of its own
+  std::string next = tempPathFor(path), own = next.substr(0, next.rfind('.', next.size() - 5) + 1);
+  for (const std::string& t : test::tempFilesBeside(path)) EXPECT_FALSE(startsWith(dir.path(t), own)) << t;
 }
 #endif
 

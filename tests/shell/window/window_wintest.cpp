@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "kit/gfx_win.h"
+#include "kit/tips_win.h"
 #include "model/demo.h"
 #include "model/fsio.h"
 #include "model/text.h"
@@ -482,6 +483,21 @@ TEST_F(Window, PaintsTheHeaderTabsSegmentsAndPage) {
     EXPECT_NE(c.pixel(tile.x + 3, tile.y + tile.h / 2), 0xFFFFFFu);  // the logo tile
     c.savePng(KEL_BUILD_DIR "/window-about.png");
   }
+}
+
+// A status too long for its line keeps its whole text as the line's tooltip; a short one has none.
+TEST_F(Window, ACutStatusKeepsItsWholeTextAsATip) {
+  app.switchPage(pageHome);
+  const std::string err = "Не удалось сохранить: проект занял бы 65 МБ, а открыть можно файл не больше 64 МБ; "
+                          "файл не записан, прежний остался как был";
+  auto tipNow = [] {
+    RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return tipTextOf(app.hwnd, app.headTips.key(1));
+  };
+  app.setStatus(err, true);
+  EXPECT_EQ(tipNow(), err);
+  app.setStatus("Сохранено", false);
+  EXPECT_EQ(tipNow(), "");
 }
 
 // Last, since it ends the window: closing during a solve stops it, ends the message loop at
