@@ -10,7 +10,6 @@
 #include "kit/controls_win.h"
 #include "kit/scroll_win.h"
 #include "pages/common/crud.h"
-#include "pages/school/school.h"
 #include "shell/page_win.h"
 
 namespace kel {
