@@ -17,7 +17,7 @@ runs=${5:-3}
 
 clip() { "$wine64" "$(winpath "$clipread")" "$@" | tr -d '\r'; }
 
-project="$docs/Сто классов.kmr"
+project="$docs/Школа100.kmr"
 "$kmr" synth --classes 100 --seed 1 "$work/big.kmr" >/dev/null
 "$kmr" solve "$work/big.kmr" "$project" --seconds 2 --seed 3 >/dev/null
 # the teacher whose week has the most lessons, by position in the list
@@ -40,7 +40,7 @@ for run in $(seq 1 "$runs"); do
   clip empty || fail "run $run: the clipboard could not be emptied"
   rm -rf "$pictures"
   start "$(winpath "$project")"
-  w=$(window "^Сто классов — Kelmora$") || fail "run $run: the main window did not appear"
+  w=$(window "^Школа100 — Kelmora$") || fail "run $run: the main window did not appear"
   read -r tx ty < <(probe tab 3 | tr -d '\r')
   xdotool mousemove --window "$w" "$tx" "$ty" click 1
   coords=""
@@ -59,14 +59,30 @@ for run in $(seq 1 "$runs"); do
   xdotool key --clearmodifiers Return
   png=""
   for _ in $(seq 1 80); do
-    png=$(find "$pictures" -name '*.png' 2>/dev/null | head -n 1)
+    png=$(find "$pictures" -name '*.png' 2>/dev/null | head -n 1 || true)
     [ -n "$png" ] && break
     sleep 0.25
   done
   [ -n "$png" ] || fail "run $run: no picture was saved"
-  # closed as a user closes it, at once, while the watcher looks
-  "$wine64" "$(winpath "$clipread")" busy 4000 &
+  echo "run $run: saved $(/usr/bin/python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$png")"
+  # a chat program that the picture is pasted into once Kelmora has ended
+  "$wine64" "$(winpath "$clipread")" after "$(winpath "$work/clip.bmp")" >"$work/after.txt" 2>&1 &
+  reader=$!
+  for _ in $(seq 1 80); do
+    grep -q ready "$work/after.txt" 2>/dev/null && break
+    kill -0 "$reader" 2>/dev/null || break
+    sleep 0.25
+  done
+  grep -q ready "$work/after.txt" || { wait "$reader"; fail "run $run: the reader found no Kelmora window (exit $?)"; }
+  # closed as a user closes it, at once, while another program looks at the clipboard
+  "$wine64" "$(winpath "$clipread")" busy 4000 >"$work/busy.txt" 2>&1 &
   busy=$!
+  for _ in $(seq 1 80); do
+    grep -q busy "$work/busy.txt" 2>/dev/null && break
+    kill -0 "$busy" 2>/dev/null || break
+    sleep 0.25
+  done
+  grep -q busy "$work/busy.txt" || fail "run $run: the clipboard watcher did not start"
   xdotool windowactivate --sync "$w" 2>/dev/null || true
   xdotool key --window "$w" --clearmodifiers alt+F4
   for _ in $(seq 1 80); do kill -0 "$app" 2>/dev/null || break; sleep 0.25; done
@@ -74,7 +90,8 @@ for run in $(seq 1 "$runs"); do
   wait "$app" 2>/dev/null || true
   app=""
   wait "$busy" || true
-  size=$(clip "$(winpath "$work/clip.bmp")") || fail "run $run: the clipboard holds no picture after closing"
+  wait "$reader" || fail "run $run: the clipboard holds no picture after closing ($(tr -d '\r' <"$work/after.txt"))"
+  size=$(grep -v ready "$work/after.txt" | tr -d '\r')
   /usr/bin/python3 - "$work/clip.bmp" "$png" <<'PY' || fail "run $run: the clipboard's picture is not the saved one"
 import struct, sys
 bmp = open(sys.argv[1], "rb").read()
