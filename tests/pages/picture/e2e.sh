@@ -36,6 +36,21 @@ PY
 )
 pictures="$docs/Kelmora/Картинки"
 
+# helper VAR OUT LINE ARGS...: starts kel_clip_read ARGS with its output in OUT, its process id
+# in VAR, and waits for it to print LINE.
+helper() {
+  local var=$1 out=$2 line=$3
+  shift 3
+  "$wine64" "$(winpath "$clipread")" "$@" >"$out" 2>&1 &
+  printf -v "$var" %s $!
+  for _ in $(seq 1 80); do
+    grep -q "$line" "$out" 2>/dev/null && return 0
+    kill -0 "${!var}" 2>/dev/null || return 1
+    sleep 0.25
+  done
+  return 1
+}
+
 for run in $(seq 1 "$runs"); do
   clip empty || fail "run $run: the clipboard could not be emptied"
   rm -rf "$pictures"
@@ -66,23 +81,10 @@ for run in $(seq 1 "$runs"); do
   [ -n "$png" ] || fail "run $run: no picture was saved"
   echo "run $run: saved $(/usr/bin/python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$png")"
   # a chat program that the picture is pasted into once Kelmora has ended
-  "$wine64" "$(winpath "$clipread")" after "$(winpath "$work/clip.bmp")" >"$work/after.txt" 2>&1 &
-  reader=$!
-  for _ in $(seq 1 80); do
-    grep -q ready "$work/after.txt" 2>/dev/null && break
-    kill -0 "$reader" 2>/dev/null || break
-    sleep 0.25
-  done
-  grep -q ready "$work/after.txt" || { wait "$reader"; fail "run $run: the reader found no Kelmora window (exit $?)"; }
+  helper reader "$work/after.txt" ready after "$(winpath "$work/clip.bmp")" ||
+    fail "run $run: the reader found no Kelmora window"
   # closed as a user closes it, at once, while another program looks at the clipboard
-  "$wine64" "$(winpath "$clipread")" busy 4000 >"$work/busy.txt" 2>&1 &
-  busy=$!
-  for _ in $(seq 1 80); do
-    grep -q busy "$work/busy.txt" 2>/dev/null && break
-    kill -0 "$busy" 2>/dev/null || break
-    sleep 0.25
-  done
-  grep -q busy "$work/busy.txt" || fail "run $run: the clipboard watcher did not start"
+  helper busy "$work/busy.txt" busy busy 4000 || fail "run $run: the clipboard watcher did not start"
   xdotool windowactivate --sync "$w" 2>/dev/null || true
   xdotool key --window "$w" --clearmodifiers alt+F4
   for _ in $(seq 1 80); do kill -0 "$app" 2>/dev/null || break; sleep 0.25; done
