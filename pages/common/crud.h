@@ -10,6 +10,14 @@
 
 namespace kel {
 
+// The outcome of a save: on failure err is set and nothing was written; on success id is the
+// last record written and ok the status text.
+struct SaveResult {
+  int id = 0;
+  std::string err;
+  std::string ok;
+};
+
 // Names typed into one field: cut at line feeds, commas and semicolons (and at blanks when
 // blanks is set), trimmed, empty pieces dropped, in the order of the text.
 std::vector<std::string> splitNames(std::string_view text, bool blanks);

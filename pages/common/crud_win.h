@@ -11,7 +11,6 @@
 #include "kit/scroll_win.h"
 #include "kit/tips_win.h"
 #include "pages/common/crud.h"
-#include "pages/school/school.h"
 #include "shell/page_win.h"
 
 namespace kel {

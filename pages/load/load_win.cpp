@@ -8,6 +8,7 @@
 #include "kit/icons_win.h"
 #include "kit/toolbar_win.h"
 #include "pages/common/crud_win.h"
+#include "pages/common/export_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
 
@@ -552,20 +553,14 @@ void LoadPage::writeBook(int command) {
                : command == cmdTariffBook ? "Тарификация.xlsx"
                                           : "Сводная нагрузка.xlsx";
   d.initDir = app.workDir();
-  std::string path = app.sysFileDialog(d);
-  if (path.empty()) return;
   const ExportColors colors{colAccent, colAccent2};
-  Error err = command == cmdSaveTemplate ? WriteImportTemplate(path, colors)
-              : command == cmdTariffBook ? ExportTariffXLSX(proj(), path, colors)
-                                         : ExportPlanXLSX(proj(), path, colors);
-  if (!err.empty()) {
-    app.sysMsgBox((command == cmdSaveTemplate ? "Не удалось сохранить шаблон:\n" : "Не удалось сохранить:\n") + err,
-                  BoxStyle::Error);
-    return;
-  }
-  app.setStatus(command == cmdSaveTemplate ? std::string(kTemplateSaved) : "Сохранено: " + fileName(path));
-  // only the workbook just written, and only as a workbook
-  if (mayOpenFile(path, ".xlsx")) ShellOpen(path);
+  saveAndOpen(d, command == cmdSaveTemplate ? "Не удалось сохранить шаблон:\n" : "Не удалось сохранить:\n",
+              [&](const std::string& path) {
+                return command == cmdSaveTemplate ? WriteImportTemplate(path, colors)
+                       : command == cmdTariffBook ? ExportTariffXLSX(proj(), path, colors)
+                                                  : ExportPlanXLSX(proj(), path, colors);
+              },
+              command == cmdSaveTemplate ? kTemplateSaved : "");
 }
 
 void LoadPage::importTable() {

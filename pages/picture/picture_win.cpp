@@ -132,13 +132,26 @@ void renderOffered() {
   if (bmp && !::SetClipboardData(CF_BITMAP, bmp)) ::DeleteObject(bmp);  // else the clipboard owns it
 }
 
+// Programs that watch the clipboard open it too, for a moment each: the picture waits for
+// them, within two seconds, and meanwhile renders itself for one that pastes it.
+bool openClipboardWaiting(HWND owner) {
+  for (int i = 0; i < 200; i++) {
+    if (::OpenClipboard(owner)) return true;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+    MSG m;
+    ::PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // serves WM_RENDERFORMAT
+  }
+  return false;
+}
+
 LRESULT clipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_RENDERFORMAT:
       if (wp == CF_BITMAP) renderOffered();
       return 0;
     case WM_RENDERALLFORMATS:
-      if (offered() && ::OpenClipboard(hwnd)) {
+      // the window goes: rendered now, or the picture goes with it
+      if (offered() && openClipboardWaiting(hwnd)) {
         if (::GetClipboardOwner() == hwnd) renderOffered();
         ::CloseClipboard();
       }
@@ -167,7 +180,7 @@ HWND clipOwner() {
 // Offers the picture as a bitmap, drawn on demand.
 bool offerToClipboard(const std::shared_ptr<Canvas>& cv) {
   HWND owner = clipOwner();
-  if (!owner || !::OpenClipboard(owner)) return false;
+  if (!owner || !openClipboardWaiting(owner)) return false;
   ::EmptyClipboard();  // the picture offered before goes (WM_DESTROYCLIPBOARD)
   offered() = cv;
   ::SetClipboardData(CF_BITMAP, nullptr);

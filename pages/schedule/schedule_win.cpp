@@ -5,6 +5,7 @@
 #include "kit/icons.h"
 #include "win/win32_win.h"
 #include "model/fsio.h"
+#include "pages/common/export_win.h"
 #include "pages/picture/picture_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
@@ -25,11 +26,6 @@ HFONT fontOf(SideFont f) {
 void place(const ButtonP& b, const Area& a, bool bare) {
   b->SetBare(bare);
   b->Move(a.x, a.y, a.w, a.h);
-}
-
-// A written file is opened only when it has the extension the command asked for.
-void openWritten(const std::string& path, const char* ext) {
-  if (mayOpenFile(path, ext)) ShellOpen(path);
 }
 
 }  // namespace
@@ -324,16 +320,11 @@ NotifyResult SchedulePage::Notify(NMHDR* hdr, LPARAM lp) {
 }
 
 void SchedulePage::exportExcel() {
-  std::string file = fileDialog(mainWnd, true, "Сохранить расписание в Excel", "Книга Excel (*.xlsx)|*.xlsx", "xlsx",
-                                exportName(app.proj->School, ".xlsx"), app.workDir());
-  if (file.empty()) return;
-  Error err = ExportXLSX(*app.proj, file, {colAccent, colAccent2});
-  if (!err.empty()) {
-    MsgBox("Не удалось сохранить (возможно, файл открыт в Excel):\n" + err, mbError);
-    return;
-  }
-  app.setStatus("Сохранено: " + fileName(file));
-  openWritten(file, ".xlsx");
+  const ExportColors colors{colAccent, colAccent2};
+  saveAndOpen({true, "Сохранить расписание в Excel", "Книга Excel (*.xlsx)|*.xlsx", "xlsx",
+               exportName(app.proj->School, ".xlsx"), app.workDir()},
+              "Не удалось сохранить (возможно, файл открыт в Excel):\n",
+              [&](const std::string& f) { return ExportXLSX(*app.proj, f, colors); });
 }
 
 void SchedulePage::exportHTMLMenu(HWND button) {
@@ -345,28 +336,17 @@ void SchedulePage::exportHTMLMenu(HWND button) {
   settleHover(button);
   if (id == 0) return;
   if (pictureCmd(id, ids)) return;
+  const ExportColors colors{colAccent, colAccent2};
+  auto page = [&](const std::string& f) { return ExportHTML(*app.proj, f, colors); };
   if (id == kPrintOpen) {
     SYSTEMTIME t{};
     ::GetLocalTime(&t);
     std::string dir = tempDir();
-    std::string path = joinPath(dir.empty() ? "." : dir, printableName(t.wHour, t.wMinute, t.wSecond));
-    Error err = ExportHTML(*app.proj, path, {colAccent, colAccent2});
-    if (!err.empty()) {
-      MsgBox("Ошибка:\n" + err, mbError);
-      return;
-    }
-    openWritten(path, ".html");
+    printAndOpen(joinPath(dir.empty() ? "." : dir, printableName(t.wHour, t.wMinute, t.wSecond)), ".html", page);
   } else if (id == kPrintSave) {
-    std::string file = fileDialog(mainWnd, true, "Сохранить страницу расписания", "Веб-страница (*.html)|*.html",
-                                  "html", exportName(app.proj->School, ".html"), app.workDir());
-    if (file.empty()) return;
-    Error err = ExportHTML(*app.proj, file, {colAccent, colAccent2});
-    if (!err.empty()) {
-      MsgBox("Ошибка:\n" + err, mbError);
-      return;
-    }
-    app.setStatus("Сохранено: " + fileName(file));
-    openWritten(file, ".html");
+    saveAndOpen({true, "Сохранить страницу расписания", "Веб-страница (*.html)|*.html", "html",
+                 exportName(app.proj->School, ".html"), app.workDir()},
+                "Ошибка:\n", page);
   }
 }
 

@@ -16,20 +16,13 @@
 #include "kit/controls.h"
 #include "kit/gfx.h"
 #include "model/model.h"
+#include "pages/common/crud.h"
 
 namespace kel {
 
 struct Solver;
 
 constexpr int kNoItem = INT_MIN;
-
-// The outcome of a save: on failure err is set and nothing was written; on success id is the
-// last record written and ok the status text.
-struct SaveResult {
-  int id = 0;
-  std::string err;
-  std::string ok;
-};
 
 // The labels of the subject difficulty scale, by difficulty (entry 0 empty).
 extern const std::array<const char*, 14> difficultyScale;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "pages/common/crud_win.h"
+#include "pages/school/school.h"
 
 namespace kel {
 

@@ -109,14 +109,26 @@ int clockTime(std::string_view s) {
 }
 }  // namespace
 
-bool bellReads(std::string_view bell) {
+namespace {
+// The start and end of a bell that reads; {-1, -1} otherwise.
+std::pair<int, int> bellTimes(std::string_view bell) {
   for (std::string_view dash : {"–", "—", "-"}) {
     size_t at = bell.find(dash);
     if (at == std::string_view::npos) continue;
     int from = clockTime(bell.substr(0, at)), to = clockTime(bell.substr(at + dash.size()));
-    return from >= 0 && to > from;
+    if (from >= 0 && to > from) return {from, to};
+    return {-1, -1};
   }
-  return false;
+  return {-1, -1};
+}
+}  // namespace
+
+bool bellReads(std::string_view bell) { return bellTimes(bell).first >= 0; }
+
+std::string normalBell(std::string_view bell) {
+  auto [from, to] = bellTimes(bell);
+  if (from < 0) return std::string(trimSpace(bell));
+  return hm(from) + kDash + hm(to);
 }
 
 std::string bellRefusal(int period, std::string_view bell) {
@@ -190,7 +202,7 @@ ApplyResult applySettings(Project& p, const SettingsValues& f, const SettingsVal
   p.WinWeight = edited(f.win, shown.win, p.WinWeight, 0);
   while (p.Bells.size() < size_t(kBellCount)) p.Bells.push_back("");
   for (int i = 0; i < kBellCount; i++)
-    if (typedIn(f.bells[size_t(i)], shown.bells[size_t(i)])) p.Bells[size_t(i)] = trimmed(f.bells[size_t(i)]);
+    if (typedIn(f.bells[size_t(i)], shown.bells[size_t(i)])) p.Bells[size_t(i)] = normalBell(f.bells[size_t(i)]);
 
   const bool sameGrid = p.Days == oldDays && p.Periods == oldPeriods;
   for (size_t i = 0; i < p.DayPer.size(); i++) {
@@ -217,6 +229,8 @@ ApplyResult applySettings(Project& p, const SettingsValues& f, const SettingsVal
     r.status = "Сохранено";
   }
   r.shown = f;
+  for (int i = 0; i < kBellCount; i++)
+    if (typedIn(f.bells[size_t(i)], shown.bells[size_t(i)])) r.shown.bells[size_t(i)] = p.Bells[size_t(i)];
   if (r.gridChanged)
     for (int i = 0; i < kWeekDays; i++) r.shown.dayPer[size_t(i)] = p.PerDay(i);
   return r;

@@ -47,6 +47,9 @@ std::string proposeBell(std::string_view prev, int len, int brk);
 // Whether a bell text reads as a lesson's times: a start and an end, each H:MM or HH:MM
 // within 00:00–23:59, joined by a dash (blanks around it allowed), the end after the start.
 bool bellReads(std::string_view bell);
+// A bell that reads as it is stored: "08:00–08:45", two-digit hours and an en dash; any other
+// text trimmed and otherwise as it is.
+std::string normalBell(std::string_view bell);
 // The box for a bell that does not read (period counted from 0).
 std::string bellRefusal(int period, std::string_view bell);
 

@@ -196,6 +196,11 @@ void SettingsPage::apply(const SettingsValues& f) {
   }
   shown = r.shown;
   if (!r.changed) return;
+  // a typed bell shows as it was stored
+  loading = true;
+  for (int i = 0; i < kBellCount; i++)
+    if (GetText(bellEdits[size_t(i)]) != shown.bells[size_t(i)]) SetText(bellEdits[size_t(i)], shown.bells[size_t(i)]);
+  loading = false;
   app.changed();
   if (r.gridChanged) {
     loading = true;

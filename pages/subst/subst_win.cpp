@@ -8,6 +8,7 @@
 #include "kit/icons_win.h"
 #include "win/win32_win.h"
 #include "model/text.h"
+#include "pages/common/export_win.h"
 #include "pages/picture/picture_win.h"
 #include "shell/app_win.h"
 #include "shell/names.h"
@@ -319,12 +320,9 @@ void SubstPage::print() {
   const Project& p = *proj;
   const ExportColors colors{colAccent, colAccent2};
   if (choice == 1) {
-    const std::string path = joinPath(tempDir(), "Замены " + dateStr + ".html");
-    Error err = ExportSubsHTML(p, dateStr, sheetDay(dateStr, day), entries, path, colors);
-    if (!err.empty())
-      MsgBox("Ошибка:\n" + err, mbError);
-    else
-      ShellOpen(path);
+    printAndOpen(joinPath(tempDir(), "Замены " + dateStr + ".html"), ".html", [&](const std::string& f) {
+      return ExportSubsHTML(p, dateStr, sheetDay(dateStr, day), entries, f, colors);
+    });
   } else if (choice == 2) {
     const std::string title = pictureTitle(dateStr);
     pictureDone(savePicture(title, title, pictureSubtitle(p, day), SubsPicture(p, entries)));
@@ -338,25 +336,14 @@ void SubstPage::print() {
       info("За " + label + " замен нет.");
       return;
     }
-    if (choice == 3) {
-      std::string path = fileDialog(app.hwnd, true, "Сохранить учёт замен", "Книга Excel (*.xlsx)|*.xlsx", "xlsx",
-                                    "Замены за " + label + ".xlsx", app.workDir());
-      if (path.empty()) return;
-      Error err = ExportSubReportXLSX(p, rep, path, colors);
-      if (!err.empty()) {
-        MsgBox("Не удалось сохранить (возможно, файл открыт в Excel):\n" + err, mbError);
-        return;
-      }
-      status("Сохранено: " + fileName(path), false);
-      ShellOpen(path);
-    } else {
-      const std::string path = joinPath(tempDir(), "Замены за " + label + ".html");
-      Error err = ExportSubReportHTML(p, rep, path, colors);
-      if (!err.empty())
-        MsgBox("Ошибка:\n" + err, mbError);
-      else
-        ShellOpen(path);
-    }
+    if (choice == 3)
+      saveAndOpen({true, "Сохранить учёт замен", "Книга Excel (*.xlsx)|*.xlsx", "xlsx", "Замены за " + label + ".xlsx",
+                   app.workDir()},
+                  "Не удалось сохранить (возможно, файл открыт в Excel):\n",
+                  [&](const std::string& f) { return ExportSubReportXLSX(p, rep, f, colors); });
+    else
+      printAndOpen(joinPath(tempDir(), "Замены за " + label + ".html"), ".html",
+                   [&](const std::string& f) { return ExportSubReportHTML(p, rep, f, colors); });
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The floors of the tree: no include runs from a lower floor to a higher one, and no two
-headers include each other in a loop. Usage: check_includes.py SOURCE_ROOT"""
+headers include each other in a loop. Inside pages/, common (what the pages share) is the floor
+below the page folders: it includes none of them. Usage: check_includes.py SOURCE_ROOT"""
 import os
 import re
 import sys
@@ -29,6 +30,9 @@ def main(root):
                         faults.append(f"{path} includes {d}: a higher floor")
                     if top != d.split("/")[0] and LEVEL[d.split("/")[0]] == LEVEL[top]:
                         faults.append(f"{path} includes {d}: a neighbour on its own floor")
+                    in_common = path.startswith(os.path.join("pages", "common") + os.sep)
+                    if in_common and d.startswith("pages/") and not d.startswith("pages/common/"):
+                        faults.append(f"{path} includes {d}: a page above pages/common")
     # include loops, by depth-first search over the header graph
     state = {}
 

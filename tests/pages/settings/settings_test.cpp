@@ -177,29 +177,36 @@ TEST_F(Apply, EachFieldAloneIsAChange) {
 }
 
 // A typed bell must read as a lesson's start and end; one that does not is refused with a
-// box naming the lesson and nothing of the form is written.
+// box naming the lesson and nothing of the form is written. One that reads is stored as the
+// timetable grid reads it: two-digit hours and an en dash.
 TEST_F(Apply, BellsThatDoNotReadAreRefused) {
   struct Case {
     const char* bell;
-    bool reads;
+    const char* stored;  // null: refused
   } cases[] = {
-      {"08:30–09:15", true}, {"8:30–9:15", true},  {"08:30 - 09:15", true}, {"23:00—23:59", true},
-      {"25:99", false},      {"8:5", false},       {"8:5–9:15", false},     {"24:00–24:30", false},
-      {"09:15–08:30", false}, {"09:15–09:15", false}, {"08:30–", false},   {"08.30–09.15", false},
-      {"0830–0915", false},  {"08:30–09:60", false}, {"ноль", false},      {"108:30–109:15", false},
+      {"08:30–09:15", "08:30–09:15"}, {"8:30–9:15", "08:30–09:15"},   {"08:30 - 09:15", "08:30–09:15"},
+      {"23:00—23:59", "23:00–23:59"}, {"8:00-8:45", "08:00–08:45"},   {" 0:05 -0:50 ", "00:05–00:50"},
+      {"8:00 – 18:45", "08:00–18:45"},
+      {"25:99", nullptr},      {"8:5", nullptr},       {"8:5–9:15", nullptr},     {"24:00–24:30", nullptr},
+      {"09:15–08:30", nullptr}, {"09:15–09:15", nullptr}, {"08:30–", nullptr},   {"08.30–09.15", nullptr},
+      {"0830–0915", nullptr},  {"08:30–09:60", nullptr}, {"ноль", nullptr},      {"108:30–109:15", nullptr},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(bellReads(c.bell), c.reads) << c.bell;
+    EXPECT_EQ(bellReads(c.bell), c.stored != nullptr) << c.bell;
+    if (c.stored) {
+      EXPECT_EQ(normalBell(c.bell), c.stored) << c.bell;
+    }
     SettingsValues shown = shownSettings(*p);
     SettingsValues form = shown;
     form.year = "2030";
     form.bells[2] = c.bell;
     std::string before = EncodeProject(*p);
     ApplyResult r = applySettings(*p, form, shown);
-    if (c.reads) {
+    if (c.stored) {
       EXPECT_TRUE(r.changed) << c.bell;
       EXPECT_EQ(r.refusal, "");
-      EXPECT_EQ(p->Bells[2], c.bell);
+      EXPECT_EQ(p->Bells[2], c.stored);
+      EXPECT_EQ(r.shown.bells[2], c.stored);  // the field shows what was stored
       continue;
     }
     EXPECT_FALSE(r.changed) << c.bell;
@@ -210,6 +217,7 @@ TEST_F(Apply, BellsThatDoNotReadAreRefused) {
   }
   // an empty bell is a period without a time, and a stored text nobody edited stays
   p->Bells[5] = "после обеда";
+  p->Bells[6] = "8:00-8:45";
   SettingsValues shown = shownSettings(*p);
   SettingsValues form = shown;
   form.bells[1] = "  ";
@@ -218,6 +226,7 @@ TEST_F(Apply, BellsThatDoNotReadAreRefused) {
   EXPECT_EQ(r.refusal, "");
   EXPECT_EQ(p->Bells[1], "");
   EXPECT_EQ(p->Bells[5], "после обеда");
+  EXPECT_EQ(p->Bells[6], "8:00-8:45");
   EXPECT_EQ(p->Year, "2031");
 }
 

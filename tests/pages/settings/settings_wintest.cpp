@@ -102,12 +102,16 @@ TEST_F(SettingsWin, ATypedBellIsInTheFileThatCtrlSWrites) {
   ASSERT_TRUE(app.proj->Save(file).empty());
   app.setProject(LoadProject(file).project, file);
   SetFocus(page->bellEdits[0]);
-  SetText(page->bellEdits[0], "08:00–08:45");
+  SetText(page->bellEdits[0], "");
+  // typed as H:MM with a hyphen, it is stored as the grid reads it
+  for (char16_t c : utf8ToUtf16("8:00-8:45")) SendMessageW(page->bellEdits[0], WM_CHAR, WPARAM(c), 1);
   ModalRecorder rec;
   EXPECT_TRUE(app.onLoopKey(WM_KEYDOWN, 'S', true));  // what the loop does with Ctrl+S
   EXPECT_EQ(GetFocus(), page->bellEdits[0]);
   std::string saved = test::readAll(file);
-  EXPECT_NE(saved.find("08:00–08:45"), std::string::npos);
+  EXPECT_NE(saved.find("\"08:00–08:45\""), std::string::npos);
+  EXPECT_EQ(saved.find("8:00-8:45"), std::string::npos);
+  EXPECT_EQ(GetText(page->bellEdits[0]), "08:00–08:45");
   EXPECT_EQ(app.status, "Сохранено: " + file);
 }
 
@@ -128,7 +132,7 @@ TEST_F(SettingsWin, ABadBellIsRefusedAndKeepsTheFocus) {
   SetText(page->bellEdits[1], "9:00–9:45");
   tabFrom(page->bellEdits[1]);
   EXPECT_EQ(rec.boxes.size(), 1u);
-  EXPECT_EQ(app.proj->Bells[1], "9:00–9:45");
+  EXPECT_EQ(app.proj->Bells[1], "09:00–09:45");
   // the start time of the filler gets the focus back too
   page->fStart->SetText("утром");
   SetFocus(page->bFill->hwnd);

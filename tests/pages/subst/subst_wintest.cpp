@@ -237,6 +237,14 @@ TEST_F(Subst, PrintMenuDaySheetAndAnEmptyMonthReportWritesNothing) {
   EXPECT_EQ(rec.dialogs[0].initialName, "Замены за март 2027.xlsx");
   EXPECT_TRUE(fileExists(tmp.path("report.xlsx")));
   EXPECT_EQ(app.status, "Сохранено: report.xlsx");
+  ASSERT_EQ(rec.opened.size(), 3u);
+  EXPECT_EQ(rec.opened[2], tmp.path("report.xlsx"));
+  // a report the user named "x.cmd" is written, but never handed to the shell to run
+  rec.dialogAnswer = tmp.path("x.cmd");
+  press(pg->bPrint);
+  EXPECT_TRUE(fileExists(tmp.path("x.cmd")));
+  EXPECT_EQ(app.status, "Сохранено: x.cmd");
+  EXPECT_EQ(rec.opened.size(), 3u);
   pg->lvT->SetChecked(busyRow(), false);
 }
 
