@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // mix must round the same in the 32-bit product as in the 64-bit tests
 #if defined(__i386__) && !defined(__SSE2_MATH__)
@@ -97,34 +98,94 @@ size_t letterLen(std::string_view s, size_t i) {
   return std::min(n, s.size() - i);
 }
 
+// The count of leading items of [0, n) for which ok holds, when it holds for a beginning of
+// them and for none after: about log2(n) calls.
+template <class Ok>
+size_t leadingOk(size_t n, Ok ok) {
+  size_t lo = 0, hi = n;
+  while (lo < hi) {
+    size_t mid = lo + (hi - lo) / 2;
+    if (ok(mid)) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+// A length at a letter's start whose beginning of s is wider than w, found by doubling and so at
+// most about twice the part that fits; s.size() + 1 when all of s fits. A longer beginning
+// is never narrower, so no cut at or after it can fit.
+size_t tooWide(std::string_view s, int w, const TextMeasure& width) {
+  for (size_t n = 64; n < s.size(); n *= 2) {
+    size_t end = n;
+    while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) end++;
+    if (end < s.size() && width(s.substr(0, end)) > w) return end;
+  }
+  return width(s) > w ? s.size() : s.size() + 1;
+}
+
+// The letter ends in (from, to] before limit: the places a word may be cut.
+std::vector<size_t> letterEnds(std::string_view s, size_t from, size_t to, size_t limit) {
+  std::vector<size_t> ends;
+  for (size_t i = from; i < to;) {
+    size_t next = i + letterLen(s, i);
+    if (next > to || next >= limit) break;
+    ends.push_back(next);
+    i = next;
+  }
+  return ends;
+}
+
+// How far one wrapped line of rest (which starts with no blank) goes: the longest run of whole
+// words that fits, else the letters of its first word that fit, at least one.
+size_t wrapEnd(std::string_view rest, int w, const TextMeasure& width) {
+  const size_t limit = tooWide(rest, w, width);
+  if (limit > rest.size()) return rest.size();
+  std::vector<size_t> blanks;
+  for (size_t i = rest.find(' '); i < limit; i = rest.find(' ', i + 1)) blanks.push_back(i);
+  size_t k = leadingOk(blanks.size(), [&](size_t j) { return width(rest.substr(0, blanks[j])) <= w; });
+  if (k > 0) return blanks[k - 1];
+  // one word alone is too long: its letters that fit, at least one
+  const size_t first = letterLen(rest, 0);
+  const std::vector<size_t> ends = letterEnds(rest, first, std::min(rest.find(' '), rest.size()), limit);
+  k = leadingOk(ends.size(), [&](size_t j) { return width(rest.substr(0, ends[j])) <= w; });
+  return k > 0 ? ends[k - 1] : first;
+}
+
 }  // namespace
 
 std::string fitLine(std::string_view s, int w, const TextMeasure& width) {
-  if (!width || width(s) <= w) return std::string(s);
+  if (!width) return std::string(s);
+  const size_t limit = tooWide(s, w, width);
+  if (limit > s.size()) return std::string(s);
   auto fits = [&](size_t end) {
+    if (end >= limit) return false;
     std::string t(s.substr(0, end));
     t += kEllipsis;
     return width(t) <= w;
   };
+  // the cuts after a whole word, and those between whole " · " parts
   const std::string_view partSep = " · ";
-  size_t bestPart = 0, bestWord = 0;
-  for (size_t i = 1; i < s.size(); i++) {
-    if (s[i] != ' ') continue;
+  std::vector<size_t> words, parts;
+  for (size_t i = s.find(' ', 1); i < s.size(); i = s.find(' ', i + 1)) {
     size_t end = trimCut(s, i);
-    if (end == 0 || !fits(end)) continue;
-    bestWord = end;
-    if (s.substr(i, partSep.size()) == partSep) bestPart = end;
+    if (end == 0) continue;
+    words.push_back(end);
+    if (s.substr(i, partSep.size()) == partSep) parts.push_back(end);
   }
-  size_t end = bestPart ? bestPart : bestWord;
+  size_t k = leadingOk(parts.size(), [&](size_t j) { return fits(parts[j]); });
+  size_t end = k > 0 ? parts[k - 1] : 0;
+  if (end == 0) {
+    k = leadingOk(words.size(), [&](size_t j) { return fits(words[j]); });
+    end = k > 0 ? words[k - 1] : 0;
+  }
   if (end == 0) {
     // the first word alone is too long: as many of its letters as fit
-    size_t firstEnd = std::min(s.find(' '), s.size());
-    for (size_t i = 0; i < firstEnd;) {
-      size_t next = i + letterLen(s, i);
-      if (next > firstEnd || !fits(next)) break;
-      end = next;
-      i = next;
-    }
+    const std::vector<size_t> ends = letterEnds(s, 0, std::min(s.find(' '), s.size()), limit);
+    k = leadingOk(ends.size(), [&](size_t j) { return fits(ends[j]); });
+    end = k > 0 ? ends[k - 1] : 0;
   }
   if (end == 0) return width(kEllipsis) <= w ? std::string(kEllipsis) : std::string();
   std::string out(s.substr(0, end));
@@ -132,9 +193,14 @@ std::string fitLine(std::string_view s, int w, const TextMeasure& width) {
   return out;
 }
 
-std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const TextMeasure& width) {
+std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const TextMeasure& width, bool* cut) {
   std::vector<std::string> lines;
-  if (!width || maxLines < 1) return lines;
+  if (cut) *cut = false;
+  auto more = [&](size_t pos) { return s.find_first_not_of(' ', pos) != std::string_view::npos; };
+  if (!width || maxLines < 1) {
+    if (cut) *cut = more(0);
+    return lines;
+  }
   size_t pos = 0;
   while (pos < s.size()) {
     while (pos < s.size() && s[pos] == ' ') pos++;
@@ -142,26 +208,10 @@ std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const
     const std::string_view rest = s.substr(pos);
     if (int(lines.size()) == maxLines - 1) {
       lines.push_back(fitLine(rest, w, width));
+      if (cut) *cut = more(pos + wrapEnd(rest, w, width));
       break;
     }
-    // the longest run of whole words that fits
-    size_t end = 0;
-    for (size_t i = 0; i <= rest.size(); i++) {
-      if (i < rest.size() && rest[i] != ' ') continue;
-      if (width(rest.substr(0, i)) > w) break;
-      end = i;
-      if (i == rest.size()) break;
-    }
-    if (end == 0) {
-      // one word alone is too long: its letters that fit, at least one
-      const size_t wordEnd = std::min(rest.find(' '), rest.size());
-      end = letterLen(rest, 0);
-      for (size_t i = end; i < wordEnd;) {
-        size_t next = i + letterLen(rest, i);
-        if (width(rest.substr(0, next)) > w) break;
-        end = i = next;
-      }
-    }
+    size_t end = wrapEnd(rest, w, width);
     pos += end;
     while (end > 0 && rest[end - 1] == ' ') end--;
     lines.emplace_back(rest.substr(0, end));

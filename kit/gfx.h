@@ -88,7 +88,11 @@ std::string fitLine(std::string_view s, int w, const TextMeasure& width);
 
 // s word-wrapped into lines at most w wide (a word wider than a line alone is cut by letters),
 // at most maxLines of them: the last one shown ends with "…" (fitLine) when more would follow.
-std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const TextMeasure& width);
+// *cut tells whether the wrapped text needs more than maxLines lines. A cut of fitLine or of a
+// line here costs about log2 of the text's length in measurements, none much longer than twice
+// what fits.
+std::vector<std::string> fitLines(std::string_view s, int w, int maxLines, const TextMeasure& width,
+                                  bool* cut = nullptr);
 
 // ---- geometry ----------------------------------------------------------------------------
 

@@ -241,10 +241,10 @@ int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFON
   }
   const int lineH = std::max(fontHeight(font), 1), most = std::max(maxH, 0) / lineH;
   auto width = [&](std::string_view v) { return textWidth(hdc, font, v); };
-  std::vector<std::string> lines = fitLines(s, w, most, width);
+  bool left = false;
+  std::vector<std::string> lines = fitLines(s, w, most, width, &left);
   for (size_t i = 0; i < lines.size(); i++)
     text(hdc, lines[i], x, y + int(i) * lineH, w, lineH, font, c, DT_SINGLELINE | DT_TOP);
-  const bool left = int(fitLines(s, w, most + 1, width).size()) > most;
   if (cut) *cut = left;
   logDrawn(s, x, y, w, maxH, left);
   return int(lines.size()) * lineH;

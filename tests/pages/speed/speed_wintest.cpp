@@ -1,8 +1,9 @@
 // How long the pages take on a large school in the real main window under Wine: the start with
 // a project file, the tab switches, a saved record, the load overviews and a week picture, each
 // on generated schools of 44 and 100 classes; and «Замены» with a long history of substitutions
-// beside a switch to «Школа». Printed as figures, never checked against a clock: the machine
-// may be busy with other work.
+// beside a switch to «Школа»; and the demo school with every stored text 100,000 letters long:
+// every page, segment and mode, a selected record, a week picture. Printed as figures, never
+// checked against a clock: the machine may be busy with other work.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,7 +14,9 @@
 #include <string>
 
 #include "main/pages_win.h"
+#include "model/demo.h"
 #include "model/fsio.h"
+#include "model/text.h"
 #include "model/validate.h"
 #include "pages/common/crud_win.h"
 #include "pages/load/load_win.h"
@@ -260,6 +263,91 @@ TEST(Speed, SubstitutionsOfALongHistory) {
   print("switch to School (classes)", n, measure([] { app.switchPage(pageClasses); }));
   ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
   app.switchPage(pageHome);
+// head, then blanks and words up to 100,000 letters.
+std::string longText(std::string_view head) {
+  std::string s(head);
+  for (int k = 0; runeCount(s) < 100000; k++) s += " длинное имя " + std::to_string(k);
+  return cutRunes(s, 100000);
+}
+
+TEST(Speed, PagesWithEveryTextLong) {
+  test::TempDir tmp;
+  ModalRecorder rec;
+  ProjectP p = DemoProject();
+  p->School = longText(p->School);
+  p->Year = longText(p->Year);
+  p->Note = longText("Заметка");
+  for (std::string& b : p->Bells) b = longText(b);
+  for (auto& c : p->Classes) c->Name = longText(c->Name);
+  for (auto& t : p->Teachers) {
+    t->Name = longText(t->Name);
+    t->Short = longText(t->Short);
+  }
+  for (auto& s : p->Subjects) {
+    s->Name = longText(s->Name);
+    s->Short = longText(s->Short);
+  }
+  for (auto& r : p->Rooms) r->Name = longText(r->Name);
+  p->SyncLessons();
+  SolverP s = NewSolver(p);
+  s->Seed(3);
+  s->Run(int64_t(1) * 1000000000, true, nullptr, nullptr);
+  p->Lessons = s->Lessons();
+  const std::string file = tmp.path("long.kmr");
+  ASSERT_TRUE(p->Save(file).empty());
+  const int n = int(p->Classes.size());
+
+  print("long texts: start with the file", n, measure([&] { openFile(file); }));
+  ASSERT_EQ(app.proj->School, p->School);
+  print("long texts: home page refresh", n, measure([] { app.page(pageHome)->Refresh(); }));
+  const char* segments[] = {"classes", "teachers", "subjects", "rooms"};
+  for (int i = pageClasses; i <= pageRooms; i++) {
+    print((std::string("long texts: School (") + segments[i - pageClasses] + ")").c_str(), n,
+          measure([i] { app.switchPage(i); }));
+    auto* crud = dynamic_cast<CrudPage*>(app.page(i));
+    ASSERT_TRUE(crud);
+    const int id = i == pageClasses    ? p->Classes[1]->ID
+                   : i == pageTeachers ? p->Teachers[1]->ID
+                   : i == pageSubjects ? p->Subjects[1]->ID
+                                       : p->Rooms[1]->ID;
+    print("long texts:   a record selected", n, measure([&] { crud->setSel(id); }));
+    print("long texts:   and saved", n, measure([&] { crud->Command(crud->bMain->ID, 0, crud->bMain->hwnd); }));
+  }
+  auto* load = dynamic_cast<LoadPage*>(app.page(pageLoad));
+  ASSERT_TRUE(load);
+  print("long texts: Load", n, measure([] { app.switchPage(pageLoad); }));
+  print("long texts:   a load line saved", n, measure([&] {
+          load->setSel(app.proj->Loads[0]->ID);
+          load->save();
+        }));
+  print("long texts:   plan overview", n, measure([&] { load->setMode(loadModePlan); }));
+  print("long texts:   tariff overview", n, measure([&] { load->setMode(loadModeTariff); }));
+  print("long texts:   classes view", n, measure([&] { load->setMode(loadModeClasses); }));
+  auto* sched = dynamic_cast<SchedulePage*>(app.page(pageSchedule));
+  ASSERT_TRUE(sched);
+  print("long texts: timetable", n, measure([] { app.switchPage(pageSchedule); }));
+  for (int m : {gridTeachers, gridRooms, gridClasses}) {
+    print(m == gridTeachers ? "long texts:   teachers' grid" : m == gridRooms ? "long texts:   rooms' grid"
+                                                                              : "long texts:   classes' grid",
+          n, measure([&] { sched->setMode(m); }));
+  }
+  print("long texts:   a lesson selected", n, measure([&] { sched->grid.core.setSel(0); }));
+  {
+    test::MenuAnswer menu([](const Menu&) { return kPictureBase; });
+    app.setStatus("");
+    print("long texts:   class week picture", n,
+          measure([&] { sched->Command(sched->bPrint->ID, 0, sched->bPrint->hwnd); }));
+    EXPECT_EQ(app.status, "Картинка скопирована — вставьте её в чат (Ctrl+V)");
+  }
+  print("long texts: substitutions", n, measure([] { app.switchPage(pageSubst); }));
+  print("long texts: settings", n, measure([] { app.switchPage(pageSettings); }));
+  print("long texts: about", n, measure([] { app.switchPage(pageAbout); }));
+  print("long texts: home", n, measure([] { app.switchPage(pageHome); }));
+  print("long texts: a repaint of home", n, measure([] {
+          InvalidateRect(app.hwnd, nullptr, TRUE);
+          UpdateWindow(app.hwnd);
+        }));
+  ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
 }
 
 }  // namespace
