@@ -169,7 +169,11 @@ std::string fitLine(std::string_view s, int w, const TextMeasure& width) {
   // the cuts after a whole word, and those between whole " · " parts
   const std::string_view partSep = " · ";
   std::vector<size_t> words, parts;
-  for (size_t i = s.find(' ', 1); i < s.size(); i = s.find(' ', i + 1)) {
+  // a blank past limit matters only when separators alone lie between (the bytes of "·—–" too)
+  const std::string_view sepBytes = " :,;-\xC2\xB7\xE2\x80\x93\x94";
+  size_t stop = limit;
+  while (stop < s.size() && sepBytes.find(s[stop]) != std::string_view::npos) stop++;
+  for (size_t i = s.find(' ', 1); i <= stop && i < s.size(); i = s.find(' ', i + 1)) {
     size_t end = trimCut(s, i);
     if (end == 0) continue;
     words.push_back(end);
