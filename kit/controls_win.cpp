@@ -7,9 +7,18 @@
 #include "kit/icons_win.h"
 #include "kit/tips_win.h"
 #include "model/model.h"
+#include "model/text.h"
 #include "win/safe_win.h"
 
 namespace kel {
+
+// A list view shows at most 259 characters of a cell and a drop-down list no more than its
+// width: a longer text goes to the control cut, so a stored 100,000-letter name costs what a
+// short one does.
+static const wchar_t* shownW(std::string_view s) {
+  constexpr size_t kShownRunes = 260;
+  return s.size() <= kShownRunes ? W(s) : W(cutRunes(s, kShownRunes));
+}
 
 template <class T>
 using HandleTable = std::unordered_map<HWND, std::shared_ptr<T>>;
@@ -304,7 +313,7 @@ void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<i
   int keep = SelID();
   NoRedraw quiet(hwnd);
   SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
-  for (const std::string& s : labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
+  for (const std::string& s : labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shownW(s)));
   ids = newIDs;
   this->labels = labels;
   if (!SetSelID(keep) && !labels.empty()) SetSel(0);
@@ -320,7 +329,8 @@ void Combo::SetPick(const ComboPick& p) {
   if (ids != p.items.ids || labels != p.items.labels) {
     NoRedraw quiet(hwnd);
     SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
-    for (const std::string& s : p.items.labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
+    for (const std::string& s : p.items.labels)
+      SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shownW(s)));
     ids = p.items.ids;
     labels = p.items.labels;
   }
@@ -502,7 +512,7 @@ void ListView::Clear() {
 }
 
 int ListView::Add(int id, const std::vector<std::string>& row) {
-  std::wstring first(W(row.empty() ? std::string_view() : std::string_view(row[0])));
+  std::wstring first(shownW(row.empty() ? std::string_view() : std::string_view(row[0])));
   LVITEMW it{};
   it.mask = LVIF_TEXT;
   it.iItem = Count();
@@ -517,7 +527,7 @@ int ListView::Add(int id, const std::vector<std::string>& row) {
 }
 
 void ListView::setText(int row, int col, const std::string& s) {
-  std::wstring t(W(s));
+  std::wstring t(shownW(s));
   LVITEMW sub{};
   sub.iSubItem = col;
   sub.pszText = t.data();

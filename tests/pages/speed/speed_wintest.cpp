@@ -266,8 +266,8 @@ TEST(Speed, SubstitutionsOfALongHistory) {
 // head, then blanks and words up to 100,000 letters.
 std::string longText(std::string_view head) {
   std::string s(head);
-  for (int k = 0; runeCount(s) < 100000; k++) s += " длинное имя " + std::to_string(k);
-  return cutRunes(s, 100000);
+  for (int k = 0; s.size() < 300000; k++) s += " длинное имя " + std::to_string(k);
+  return firstRunes(s, 100000);
 }
 
 TEST(Speed, PagesWithEveryTextLong) {
