@@ -12,12 +12,10 @@
 
 namespace kel {
 
-// A list view shows at most 259 characters of a cell and a drop-down list no more than its
-// width: a longer text goes to the control cut, so a stored 100,000-letter name costs what a
-// short one does.
+// A longer text goes to a list or a drop-down list cut, so a stored 100,000-letter name costs
+// what a short one does.
 static const wchar_t* shownW(std::string_view s) {
-  constexpr size_t kShownRunes = 260;
-  return s.size() <= kShownRunes ? W(s) : W(cutRunes(s, kShownRunes));
+  return s.size() <= kListCellRunes ? W(s) : W(cutRunes(s, kListCellRunes));
 }
 
 template <class T>

@@ -77,6 +77,10 @@ int fontPixels(double points, int atDpi);
 // The width of a text in pixels, in the font it will be drawn in.
 using TextMeasure = std::function<int(std::string_view)>;
 
+// The letters of a text a list view cell or a drop-down list item is given at most: a list view
+// shows no more than 259 characters of a cell.
+inline constexpr size_t kListCellRunes = 260;
+
 // The ellipsis that ends a text cut short.
 inline constexpr std::string_view kEllipsis = "…";
 

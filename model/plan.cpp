@@ -85,9 +85,10 @@ std::vector<SubjectP> PlanSubjects(const Project& p) {
   return out;
 }
 
-std::string TariffRow::What() const {
+std::string TariffRow::What(size_t most) const {
   std::string s;
   for (auto& it : Items) {
+    if (s.size() > most) break;
     if (!s.empty()) s += ", ";
     s += it.Class;
     s += ' ';

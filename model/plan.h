@@ -56,8 +56,8 @@ struct TariffRow {
   int32_t Classes = 0;           // distinct class IDs among them
   std::vector<TariffItem> Items; // by grade, then class name
 
-  // "5А Мат. 5, 7Б Англ. (гр. 1) 3"
-  std::string What() const;
+  // "5А Мат. 5, 7Б Англ. (гр. 1) 3"; the items after the text has passed most bytes are left out.
+  std::string What(size_t most = std::string::npos) const;
   // Hours minus the teacher's rate; shown through signedStr.
   int64_t Diff() const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "kit/gfx.h"
 #include "kit/icons.h"
 #include "model/plan.h"
 #include "model/text.h"
@@ -385,7 +386,8 @@ Overview tariffTable(const Project& p) {
   std::vector<int> states;
   for (const TariffRow& r : Tariff(p)) {
     o.ids.push_back(r.T->ID);
-    o.rows.push_back({r.T->Name, itoa(r.T->Rate), itoa(r.Hours), signedStr(r.Diff()), itoa(r.Classes), r.What()});
+    o.rows.push_back({r.T->Name, itoa(r.T->Rate), itoa(r.Hours), signedStr(r.Diff()), itoa(r.Classes),
+                      r.What(4 * kListCellRunes)});
     states.push_back(LoadState(r.Hours, r.T->Rate).State);
   }
   o.color = [states](int row, int col) -> uint32_t {

@@ -370,6 +370,24 @@ TEST(LoadOverviews, TariffDifferenceAtRateEighteen) {
             "Всего 86 ч. при ставках 72 ч. · недогруз: 1 · перегруз: 1 · тарификация в Excel — кнопка «Excel»");
 }
 
+// A teacher of classes with 100,000-letter names: the cell holds what a list can show, not
+// megabytes.
+TEST(LoadOverviews, TariffCellOfLongNamesIsCutAfterWhatAListShows) {
+  School s;
+  std::string name;
+  while (name.size() < 200000) name += "длинный класс ";
+  s.a->Name = "5А " + name;
+  s.b->Name = "5Б " + name;
+  addLoad(*s.p, s.a->ID, s.math->ID, s.ivanov->ID, 4);
+  addLoad(*s.p, s.b->ID, s.math->ID, s.ivanov->ID, 3);
+  addLoad(*s.p, s.b->ID, s.eng->ID, s.ivanov->ID, 2);
+  Overview o = tariffTable(*s.p);
+  ASSERT_EQ(o.rows.size(), 3u);
+  const std::string& what = o.rows[0][5];
+  EXPECT_EQ(what.rfind("5А длинный класс", 0), 0u);
+  EXPECT_LT(what.size(), 2 * s.a->Name.size());  // one item of three
+}
+
 ImportResult withErrors(int n) {
   ImportResult r;
   r.TableKind = "нагрузка";
