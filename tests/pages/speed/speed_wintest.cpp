@@ -263,6 +263,8 @@ TEST(Speed, SubstitutionsOfALongHistory) {
   print("switch to School (classes)", n, measure([] { app.switchPage(pageClasses); }));
   ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
   app.switchPage(pageHome);
+}
+
 // head, then blanks and words up to 100,000 letters.
 std::string longText(std::string_view head) {
   std::string s(head);
