@@ -2,7 +2,7 @@
 // page (a page, a «Школа» segment, a load mode) shown on each screen, with the window filling
 // the screen less the taskbar, and checked:
 //   - no two visible controls overlap (a control held by a scrolling card's view counts by the
-//     part the view shows);
+//     part the view shows, one clipped by a window region by its visible part);
 //   - every visible control lies inside the client area (a scrolling card clips and hides what
 //     lies outside its view, and brings it back when scrolled);
 //   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
@@ -129,6 +129,17 @@ inline std::vector<Ctl> visibleControls() {
     RECT r;
     ::GetWindowRect(h, &r);
     ::MapWindowPoints(nullptr, app.hwnd, reinterpret_cast<POINT*>(&r), 2);
+    // a window region (the timetable's view toggles leave a shared pixel to their neighbour)
+    RECT box;
+    HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
+    const int kind = ::GetWindowRgn(h, rgn);
+    if (kind != ERROR) {
+      ::GetRgnBox(rgn, &box);
+      RECT in{r.left + box.left, r.top + box.top, r.left + box.right, r.top + box.bottom};
+      if (!::IntersectRect(&r, &r, &in)) r = {};
+    }
+    ::DeleteObject(rgn);
+    if (kind == NULLREGION) return;
     if (clip && !::IntersectRect(&r, &r, clip)) return;
     if (r.right <= r.left || r.bottom <= r.top) return;
     out.push_back({h, r, controlName(h)});
