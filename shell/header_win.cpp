@@ -11,12 +11,6 @@ namespace kel {
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-// The whole segment hint when it is cut.
-TextTips& segTips() {
-  static TextTips t(1);
-  return t;
-}
 }
 
 void paintSegs(HDC hdc, const std::vector<Area>& rects, const std::vector<std::string>& labels,
@@ -56,9 +50,9 @@ void App::paintSeg(HDC hdc, int w) {
   std::vector<int> icons(schoolSegIcons.begin(), schoolSegIcons.end());
   paintSegs(hdc, rects, labels, badges, icons, cur - 1, segHov);
   SegHint hint = segHint(rects, cur, w, dpi);
-  segTips().begin();
-  if (!hint.text.empty()) tipLine(segTips(), hwnd, hdc, hint.text, hint.box, fontSmall, colMuted);
-  segTips().end();
+  segTips.begin();
+  if (!hint.text.empty()) tipLine(segTips, hwnd, hdc, hint.text, hint.box, fontSmall, colMuted);
+  segTips.end();
 }
 
 void App::paintHeader(HDC hdc, int w) {
@@ -121,7 +115,7 @@ void App::paint(HDC hdc, int w, int h) {
   if (isSchool(cur))
     paintSeg(hdc, w);
   else
-    segTips().clear();
+    segTips.clear();
   if (Page* p = current()) p->Paint(hdc);
 }
 
