@@ -26,9 +26,14 @@ __declspec(dllimport) int __stdcall FlushFileBuffers(void*);
 __declspec(dllimport) int __stdcall CloseHandle(void*);
 __declspec(dllimport) unsigned long __stdcall GetFileAttributesW(const wchar_t*);
 __declspec(dllimport) unsigned long __stdcall GetCurrentProcessId(void);
+__declspec(dllimport) unsigned long __stdcall GetFullPathNameW(const wchar_t*, unsigned long, wchar_t*, wchar_t**);
+__declspec(dllimport) void* __stdcall OpenProcess(unsigned long, int, unsigned long);
+__declspec(dllimport) int __stdcall GetExitCodeProcess(void*, unsigned long*);
+__declspec(dllimport) int __stdcall DeleteFileW(const wchar_t*);
 }
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -192,7 +197,33 @@ std::string_view namePrefix(std::string_view name, size_t bytes, size_t units) {
   return name.substr(0, i);
 }
 
+size_t units16(std::string_view s) { return utf8ToUtf16(s).size(); }
+
+// Where the folder part of path ends (just after its last separator).
+size_t nameStart(std::string_view path, bool windows) {
+  size_t cut = path.find_last_of(windows ? "/\\:" : "/");
+  return cut == std::string::npos ? 0 : cut + 1;
+}
+
+// A cut name keeps a mark of the whole one, so that the temporary files of two long names
+// with one beginning stay apart.
+std::string nameMark(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : toLower(name)) h = (h ^ c) * 16777619u;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "~%08x", unsigned(h));
+  return buf;
+}
+
 std::atomic<uint64_t> tempSeq{1};
+
+unsigned long currentPid() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(getpid());
+#endif
+}
 
 // This process among the others that may write into the same folder: its id, and a few bits
 // of the clock at its first write for processes of other machines on a shared folder.
@@ -201,13 +232,8 @@ std::string processToken() {
     uint64_t t = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull;
     return unsigned(t >> 48);
   }();
-#ifdef _WIN32
-  unsigned long pid = GetCurrentProcessId();
-#else
-  unsigned long pid = static_cast<unsigned long>(getpid());
-#endif
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%lx%04x", pid, salt & 0xFFFFu);
+  std::snprintf(buf, sizeof buf, "%lx%04x", currentPid(), salt & 0xFFFFu);
   return buf;
 }
 
@@ -215,28 +241,138 @@ std::string writeToken(uint64_t seq) { return processToken() + "." + std::to_str
 
 }  // namespace
 
-std::string tempPathFor(const std::string& path, std::string_view token) {
-  size_t cut = path.find_last_of(
-#ifdef _WIN32
-      "/\\:"
-#else
-      "/"
-#endif
-  );
-  size_t start = cut == std::string::npos ? 0 : cut + 1;
+TempPath tempPathFor(const std::string& path, std::string_view token, bool windows) {
+  size_t start = nameStart(path, windows);
   std::string_view folder = std::string_view(path).substr(0, start), name = std::string_view(path).substr(start);
   std::string tail = "." + std::string(token) + ".tmp";
-  // a name of at most 255 bytes (and so of 255 UTF-16 units); on Windows a whole path of at
-  // most 259 units, as the system's calls take it
-  size_t bytes = 255 > tail.size() + 2 ? 255 - tail.size() - 2 : 0, units = bytes;
+  // the long-path form knows no limit on the whole path
+  bool limited = windows && !startsWith(path, "\\\\?\\");
+  size_t folderUnits = limited ? units16(folder) : 0;
+  // a name of at most 255 bytes (and so of 255 UTF-16 units); without the long-path form a
+  // whole path of at most kWinPathUnits units
+  auto make = [&](size_t units) -> std::string {
+    size_t bytes = 255 > tail.size() + 2 ? 255 - tail.size() - 2 : 0;
+    if (name.size() <= bytes && units16(name) <= units) return "~$" + std::string(name) + tail;
+    std::string mark = nameMark(name);
+    if (units < mark.size() || bytes < mark.size()) return {};
+    return "~$" + std::string(namePrefix(name, bytes - mark.size(), units - mark.size())) + mark + tail;
+  };
+  size_t fixedUnits = units16(tail) + 2;
+  if (limited) {
+    if (folderUnits + units16(name) > kWinPathUnits) return {};  // the file itself cannot be there
+    size_t room = kWinPathUnits > folderUnits + fixedUnits ? kWinPathUnits - folderUnits - fixedUnits : 0;
+    if (std::string n = make(room); !n.empty()) return {std::string(folder) + n, false};
+  }
+  std::string n = make(SIZE_MAX);
+  if (n.empty()) return {};
+  return {std::string(folder) + n, limited};
+}
+
+std::string tempPathFor(const std::string& path, std::string_view token) {
 #ifdef _WIN32
-  size_t used = utf8ToUtf16(folder).size() + utf8ToUtf16(tail).size() + 2;
-  units = std::min(units, 259 > used ? 259 - used : 0);
+  return tempPathFor(path, token, true).path;
+#else
+  return tempPathFor(path, token, false).path;
 #endif
-  return std::string(folder) + "~$" + std::string(namePrefix(name, bytes, units)) + tail;
 }
 
 std::string tempPathFor(const std::string& path) { return tempPathFor(path, writeToken(tempSeq.load())); }
+
+std::string longPathForm(const std::string& full) {
+  if (startsWith(full, "\\\\?\\")) return full;
+  if (startsWith(full, "\\\\")) return "\\\\?\\UNC\\" + full.substr(2);
+  return "\\\\?\\" + full;
+}
+
+namespace {
+
+#ifdef _WIN32
+std::string fullPath(const std::string& path) {
+  std::wstring w = widen(path), out(300, L'\0');
+  for (int tries = 0; tries < 3; tries++) {
+    unsigned long n = GetFullPathNameW(w.c_str(), static_cast<unsigned long>(out.size()), out.data(), nullptr);
+    if (n == 0) break;
+    if (n < out.size()) return narrow(std::wstring_view(out.data(), n));
+    out.assign(n + 1, L'\0');
+  }
+  return path;
+}
+
+bool processAlive(unsigned long pid) {
+  void* h = OpenProcess(0x1000 /*PROCESS_QUERY_LIMITED_INFORMATION*/, 0, pid);
+  if (!h) return GetLastError() != 87 /*ERROR_INVALID_PARAMETER: no such process*/;
+  unsigned long code = 0;
+  bool alive = !GetExitCodeProcess(h, &code) || code == 259 /*STILL_ACTIVE*/;
+  CloseHandle(h);
+  return alive;
+}
+#else
+bool processAlive(unsigned long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+#endif
+
+bool allOf(std::string_view s, bool hex) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (hex && c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// The token of a temporary file's name ("~$….3e8a1b2.1.tmp" gives "3e8a1b2.1"), and in it the
+// writer's process; false for a name of another kind.
+bool tokenOf(std::string_view file, std::string& token, std::string_view& proc) {
+  if (!startsWith(file, "~$") || !endsWith(file, ".tmp")) return false;
+  std::string_view s = file.substr(0, file.size() - 4);
+  size_t seqAt = s.rfind('.');
+  if (seqAt == std::string_view::npos || seqAt < 3) return false;
+  size_t procAt = s.rfind('.', seqAt - 1);
+  if (procAt == std::string_view::npos || procAt < 2) return false;
+  proc = s.substr(procAt + 1, seqAt - procAt - 1);
+  std::string_view seq = s.substr(seqAt + 1);
+  if (!allOf(proc, true) || proc.size() < 5 || proc.size() > 12 || !allOf(seq, false) || seq.size() > 20) return false;
+  token = std::string(proc) + "." + std::string(seq);
+  return true;
+}
+
+// Whether the write that made a temporary file may still be going on: its process is this one
+// (whose writes remove their own) or is still running. An earlier process of this one's id has
+// ended.
+bool writerMayLive(std::string_view proc) {
+  if (proc == processToken()) return true;
+  unsigned long pid = std::stoul(std::string(proc.substr(0, proc.size() - 4)), nullptr, 16);
+  if (pid == currentPid()) return false;
+  return processAlive(pid);
+}
+
+// Removes from path's folder the temporary files that earlier writes of path left behind
+// (killed while writing): only those of this very file whose writer has ended. On Windows a
+// file that a writer holds open cannot be removed either.
+void removeLeftTemps(const std::string& path, bool windows) {
+  std::string folder = path.substr(0, nameStart(path, windows));
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : fsPath(folder), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+#ifdef _WIN32
+    std::string file = narrow(it->path().filename().wstring());
+#else
+    std::string file = it->path().filename().string();
+#endif
+    std::string token;
+    std::string_view proc;
+    if (!tokenOf(file, token, proc)) continue;
+    std::string own = tempPathFor(path, token, windows).path;
+    if (own.size() < folder.size() || !(windows ? equalFold(own.substr(folder.size()), file) : own.substr(folder.size()) == file))
+      continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || writerMayLive(proc)) continue;
+#ifdef _WIN32
+    DeleteFileW(widen(longPathForm(folder + file)).c_str());
+#else
+    std::remove((folder + file).c_str());
+#endif
+  }
+}
+
+}  // namespace
 
 bool isReadOnly(const std::string& path) {
 #ifdef _WIN32
@@ -249,11 +385,26 @@ bool isReadOnly(const std::string& path) {
 }
 
 const char* const kReadOnlyReason = "файл только для чтения";
+const char* const kPathTooLongReason = "путь длиннее 259 символов";
 
 Error writeFileAtomic(const std::string& path, std::string_view data) {
   // a replace would take the user's protection away (and Windows refuses it anyway)
   if (isReadOnly(path)) return "replace " + path + ": " + kReadOnlyReason;
-  std::string tmp = tempPathFor(path, writeToken(tempSeq.fetch_add(1)));
+  std::string token = writeToken(tempSeq.fetch_add(1));
+#ifdef _WIN32
+  const bool windows = true;
+  // the system's limit is on the whole path
+  const std::string named = fullPath(path);
+  TempPath t = tempPathFor(named, token, true);
+  if (t.path.empty()) return "open " + path + ": " + kPathTooLongReason;
+  const std::string tmp = t.longForm ? longPathForm(t.path) : t.path, target = t.longForm ? longPathForm(named) : path;
+#else
+  const bool windows = false;
+  const std::string& named = path;
+  TempPath t = tempPathFor(path, token, false);
+  if (t.path.empty()) return "open " + path + ": " + std::strerror(ENAMETOOLONG);
+  const std::string &tmp = t.path, &target = path;
+#endif
   bool ours = false;
   Error e = writeWhole(tmp, data, true, path, &ours);
   if (!e.empty()) {
@@ -261,18 +412,19 @@ Error writeFileAtomic(const std::string& path, std::string_view data) {
     return e;
   }
 #ifdef _WIN32
-  if (!MoveFileExW(widen(tmp).c_str(), widen(path).c_str(), 0x1 /*REPLACE_EXISTING*/ | 0x8 /*WRITE_THROUGH*/)) {
+  if (!MoveFileExW(widen(tmp).c_str(), widen(target).c_str(), 0x1 /*REPLACE_EXISTING*/ | 0x8 /*WRITE_THROUGH*/)) {
     std::string msg = "replace " + path + ": " + winError(GetLastError());
     removeFile(tmp);
     return msg;
   }
 #else
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (std::rename(tmp.c_str(), target.c_str()) != 0) {
     std::string msg = errnoText("replace", path, errno);
     removeFile(tmp);
     return msg;
   }
 #endif
+  removeLeftTemps(named, windows);
   return {};
 }
 

@@ -212,9 +212,6 @@ TEST(Hostile, TemporaryNamesOfTheirOwn) {
       {"/e/10А.kmr", "3e8a1b2.1", "/e/~$10А.kmr.3e8a1b2.1.tmp"},
       {"10А.kmr", "7.1", "~$10А.kmr.7.1.tmp"},
       {"/d/~$x.kmr", "7.1", "/d/~$~$x.kmr.7.1.tmp"},
-      // at most 255 bytes: the name's beginning, in whole characters
-      {"/d/" + a255, "7.1", "/d/~$" + a255.substr(0, 245) + ".7.1.tmp"},
-      {"/d/" + ya, "7.1", "/d/~$" + ya.substr(0, 126 + 2 * 59) + ".7.1.tmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -222,11 +219,95 @@ TEST(Hostile, TemporaryNamesOfTheirOwn) {
     EXPECT_EQ(t, c.temp);
     EXPECT_TRUE(utf8Valid(t));
   }
+  // at most 255 bytes: the name's beginning, in whole characters, and a mark of the whole name
+  const std::string a255b = std::string(251, 'a') + ".kmx";
+  for (const std::string& name : {a255, ya, a255b}) {
+    std::string t = tempPathFor("/d/" + name, "7.1");
+    EXPECT_LE(t.size(), 3u + 255u);
+    EXPECT_TRUE(utf8Valid(t));
+    EXPECT_TRUE(startsWith(t, "/d/~$" + name.substr(0, 120)) && endsWith(t, ".7.1.tmp")) << t;
+  }
+  EXPECT_NE(tempPathFor("/d/" + a255, "7.1"), tempPathFor("/d/" + a255b, "7.1"));
   // the next write's own name differs from the one after it
   std::string path = "/d/10А.kmr", next = tempPathFor(path);
   EXPECT_TRUE(startsWith(next, "/d/~$10А.kmr.") && endsWith(next, ".tmp")) << next;
   ASSERT_NE(writeFileAtomic(TempDir().path("нет/x"), "x"), "");
   EXPECT_NE(tempPathFor(path), next);
+}
+
+size_t units16(std::string_view s) { return utf8ToUtf16(s).size(); }
+
+// A full Windows path of exactly units UTF-16 units that ends in name, through Cyrillic folders.
+std::string winPath(size_t units, const std::string& name) {
+  std::string p = "C:";
+  while (units16(p) + 1 + 20 + 3 + units16(name) <= units) p += "\\Папка для расписаний";
+  p += "\\" + std::string(units - units16(p) - 2 - units16(name), 'x') + "\\" + name;
+  return p;
+}
+
+// On Windows a whole path has at most 259 units: the temporary file of a target that fits
+// fits too, by a shorter name or else in the long-path form; only a target that cannot be
+// there itself has none.
+TEST(Hostile, TemporaryNamesKeepToTheWindowsLimit) {
+  const std::string longName = "Расписание гимназии на 2025-2026 год.kmr", shortName = "10А.kmr", token = "1f4a2b3c.12";
+  enum Kind { full, cut, longForm, none };
+  struct Case {
+    size_t units;
+    const std::string& name;
+    Kind kind;
+  } cases[] = {
+      {200, longName, full}, {241, longName, full}, {250, longName, cut}, {255, longName, cut}, {259, longName, cut},
+      {200, shortName, full}, {241, shortName, full}, {250, shortName, longForm}, {255, shortName, longForm},
+      {259, shortName, longForm},
+      // a folder of 259 units holds no file at all
+      {259 + 1 + 7, shortName, none}, {260, longName, none},
+  };
+  for (const Case& c : cases) {
+    std::string path = winPath(c.units, c.name), folder = path.substr(0, path.size() - c.name.size());
+    ASSERT_EQ(units16(path), c.units);
+    SCOPED_TRACE(path);
+    TempPath t = tempPathFor(path, token, true);
+    EXPECT_EQ(t.path.empty(), c.kind == none);
+    EXPECT_EQ(t.longForm, c.kind == longForm);
+    if (c.kind == none) continue;
+    EXPECT_TRUE(startsWith(t.path, folder + "~$") && endsWith(t.path, "." + token + ".tmp"));
+    if (c.kind != longForm) {
+      EXPECT_LE(units16(t.path), kWinPathUnits);
+    }
+    if (c.kind == full || c.kind == longForm) {
+      EXPECT_EQ(t.path, folder + "~$" + c.name + "." + token + ".tmp");
+    }
+    if (c.kind == cut) {
+      EXPECT_EQ(units16(t.path), kWinPathUnits);  // as much of the name as fits
+      EXPECT_TRUE(startsWith(t.path, folder + "~$Распис"));
+      // another long name of the same beginning has a temporary file of its own
+      std::string other = folder + "Расписание гимназии на 2025-2026 год.bak";
+      ASSERT_LE(units16(other), kWinPathUnits);
+      EXPECT_NE(tempPathFor(other, token, true).path, t.path);
+    }
+  }
+  // every length, with a token of the longest process id: a target that fits always has one
+  for (const std::string& name : {longName, shortName})
+    for (size_t units = 20 + units16(name); units <= 270; units++) {
+      std::string path = winPath(units, name);
+      TempPath t = tempPathFor(path, "ffffffffffff.18446744073709551615", true);
+      ASSERT_EQ(t.path.empty(), units > kWinPathUnits) << path;
+      if (!t.path.empty() && !t.longForm) {
+        ASSERT_LE(units16(t.path), kWinPathUnits) << path;
+      }
+    }
+  // the long-path form has no such limit; elsewhere there is none either
+  std::string deep = "\\\\?\\" + winPath(300, shortName);
+  EXPECT_EQ(tempPathFor(deep, token, true).path, deep.substr(0, deep.size() - shortName.size()) + "~$10А.kmr." + token + ".tmp");
+  EXPECT_FALSE(tempPathFor(deep, token, true).longForm);
+  EXPECT_EQ(tempPathFor("/" + std::string(300, 'd') + "/10А.kmr", token, false).path,
+            "/" + std::string(300, 'd') + "/~$10А.kmr." + token + ".tmp");
+  struct Form {
+    std::string full, form;
+  } forms[] = {{"C:\\Школа\\10А.kmr", "\\\\?\\C:\\Школа\\10А.kmr"},
+               {"\\\\server\\share\\10А.kmr", "\\\\?\\UNC\\server\\share\\10А.kmr"},
+               {"\\\\?\\C:\\10А.kmr", "\\\\?\\C:\\10А.kmr"}};
+  for (const Form& f : forms) EXPECT_EQ(longPathForm(f.full), f.form);
 }
 
 // Two schools saved at the same moment, again and again: each file holds its own school.
@@ -356,9 +437,38 @@ TEST(Hostile, SaveKilledWhileWritingABigProject) {
   }
   ASSERT_EQ(a->Save(path), "");  // over whatever temporary file the kill left
   EXPECT_EQ(test::readAll(path), bytesA);
-  // what the kills left stays; this process leaves no temporary file of its own
-  std::string next = tempPathFor(path), own = next.substr(0, next.rfind('.', next.size() - 5) + 1);
-  for (const std::string& t : test::tempFilesBeside(path)) EXPECT_FALSE(startsWith(dir.path(t), own)) << t;
+  // and it removes what the kills left: nothing but the file stays
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.dir())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"Школа.kmr"});
+}
+
+// A save removes the temporary files that killed writes of that same file left, and only those:
+// not another file's, not one whose writer still runs, nothing else of the name's kind.
+TEST(Hostile, SaveRemovesOnlyItsOwnFilesLeftByEndedWriters) {
+  TempDir dir;
+  const std::string file = dir.path("10А.kmr"), other = dir.path("11А.kmr");
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  char buf[64];
+  auto token = [&](long pid, int seq) {
+    std::snprintf(buf, sizeof buf, "%lx%04x.%d", pid, 0xbeef, seq);
+    return std::string(buf);
+  };
+  const std::string dead = tempPathFor(file, token(gone, 3)), deadLong = tempPathFor(file, token(gone, 12345)),
+                    running = tempPathFor(file, token(getppid(), 3)),
+                    sameIdEarlier = tempPathFor(file, token(getpid(), 4)),
+                    othersDead = tempPathFor(other, token(gone, 3)), odd = dir.path("~$10А.kmr.tmp"),
+                    folder = tempPathFor(file, token(gone, 5));
+  for (const std::string& t : {dead, deadLong, running, sameIdEarlier, othersDead, odd}) test::writeAll(t, "old");
+  ASSERT_EQ(makeDirs(folder), "");
+  ASSERT_EQ(writeFileAtomic(file, "new"), "");
+  EXPECT_EQ(test::readAll(file), "new");
+  for (const std::string& t : {dead, deadLong, sameIdEarlier}) EXPECT_FALSE(fileExists(t)) << t;
+  for (const std::string& t : {running, othersDead, odd}) EXPECT_EQ(test::readAll(t), "old") << t;
+  EXPECT_TRUE(dirExists(folder));
 }
 #endif
 
