@@ -44,6 +44,9 @@ void AppCore::openAtStart(const std::vector<std::string>& args) {
 void AppCore::showFirstPage() {
   cur = -1;
   switchPage(pageHome);
+  // said once the window is there, unless a settings error already stands
+  if (!cfgFile.keptAs.empty() && !statusE)
+    setStatus("Файл настроек повреждён: тема и недавние файлы сброшены, прежний файл сохранён как " + cfgFile.keptAs, true);
 }
 
 // ---- status, changes, autosave ----

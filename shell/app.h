@@ -76,7 +76,9 @@ class AppCore {
   // The project named on the command line (a failure shows its reason in a box naming the
   // file), else the last one (silently).
   void openAtStart(const std::vector<std::string>& args);
-  void showFirstPage();  // cur = -1, switchPage(pageHome)
+  // cur = -1, switchPage(pageHome); a settings file kept aside as damaged at this start is
+  // then told in the status line
+  void showFirstPage();
 
   // ---- status, changes, autosave ----
   void setStatus(const std::string& text, bool error = false);

@@ -63,6 +63,8 @@ std::string badConfigPath(const ConfigFile& file) { return file.path + ".bad"; }
 
 Config loadConfig(FileSys& fs, ConfigFile& file) {
   file.readOnly = false;
+  file.why.clear();
+  file.keptAs.clear();
   if (!fs.exists(file.path) && !file.legacyPath.empty()) {
     FileData old = fs.read(file.legacyPath);
     if (old.err.empty()) fs.writeAtomic(file.path, old.data);
@@ -71,10 +73,14 @@ Config loadConfig(FileSys& fs, ConfigFile& file) {
   if (fs.exists(file.path)) {
     FileData d = fs.read(file.path);
     Config read = c;
-    if (d.err.empty() && decodeConfig(d.data, read))
+    if (d.err.empty() && decodeConfig(d.data, read)) {
       c = read;
-    else if (!d.err.empty() || !fs.writeAtomic(badConfigPath(file), d.data).empty())
-      file.readOnly = true;  // what cannot be kept aside is never overwritten
+    } else {
+      // what cannot be kept aside is never overwritten
+      file.why = !d.err.empty() ? d.err : fs.writeAtomic(badConfigPath(file), d.data);
+      file.readOnly = !file.why.empty();
+      if (!file.readOnly) file.keptAs = badConfigPath(file);
+    }
   }
   if (!c.Orange) {
     c.Theme = themeDefault;
@@ -87,7 +93,7 @@ Config loadConfig(FileSys& fs, ConfigFile& file) {
 }
 
 Error saveConfig(FileSys& fs, const ConfigFile& file, const Config& c) {
-  if (file.readOnly) return {};
+  if (file.readOnly) return file.why.empty() ? file.path + ": не прочитан, поэтому не перезаписан" : file.why;
   return fs.writeAtomic(file.path, encodeConfig(c));
 }
 

@@ -36,8 +36,12 @@ struct ConfigFile {
   std::string path;        // .../Vintrel/Kelmora/config.json
   std::string legacyPath;  // .../Halvick/Kelmora/config.json, empty when there is none
   // Set when config.json exists but could not be read, or could not be parsed and not be
-  // kept aside either: it is then never overwritten, so its contents survive.
+  // kept aside either: it is then never overwritten, so its contents survive, and why.
   bool readOnly = false;
+  Error why;
+  // Where a config.json that could not be parsed was kept at this start (badConfigPath),
+  // empty when it was read.
+  std::string keptAs;
 };
 
 // Where a config.json that cannot be parsed is kept (config.json.bad, replacing an older one)
@@ -51,8 +55,8 @@ ConfigFile configFileIn(const std::string& dir, const std::string& appDataEnv);
 // Reads the settings (copying the older file first when the new one is missing), forces the
 // default theme once, and limits the theme to 0..11.
 Config loadConfig(FileSys& fs, ConfigFile& file);
-// Writes the settings through a temporary file; the error, empty when written (or when the
-// file is never overwritten).
+// Writes the settings through a temporary file; the error, empty when written. A file that is
+// never overwritten gives its reason.
 Error saveConfig(FileSys& fs, const ConfigFile& file, const Config& c);
 
 }  // namespace kel

@@ -501,4 +501,19 @@ TEST(SettingsTheme, AFailedWriteKeepsItsErrorOverTheThemesName) {
   EXPECT_TRUE(app.statusE);
 }
 
+// A folder standing where the settings file goes: a theme picked says it was not stored.
+TEST(SettingsTheme, AFolderInPlaceOfTheSettingsFileIsReported) {
+  kel::test::TestApp app;
+  app.mem.dirs.insert(kel::joinPath(app.appData, "config.json"));
+  app.initConfig();
+  app.initProject();
+  app.showFirstPage();
+  app.switchPage(pageSettings);
+  pickTheme(app, 3);
+  EXPECT_EQ(app.appliedTheme, 3);
+  EXPECT_TRUE(startsWith(app.status, "Не удалось сохранить настройки: ")) << app.status;
+  EXPECT_TRUE(app.statusE);
+  EXPECT_FALSE(app.mem.files.count(app.cfgFile.path));
+}
+
 }  // namespace

@@ -453,6 +453,29 @@ TEST_F(AppCase, SaveTooLargeToOpenIsRefused) {
   EXPECT_FALSE(app.statusE);
 }
 
+// A damaged settings file set aside at start is told once, in the status line, with the name it
+// was kept under; the next start reads the file written anew and says nothing.
+TEST(AppStart, DamagedSettingsKeptAsideAreToldOnce) {
+  TestApp app;
+  const std::string cfg = joinPath(app.appData, "config.json");
+  app.mem.files[cfg] = R"({"theme": 3, "orange": true, "last": "/p/a.kmr", "recent": ["/p/a.kmr"]}x)";
+  app.initConfig();
+  app.initProject();
+  app.openAtStart({});
+  app.showFirstPage();
+  EXPECT_EQ(app.status, "Файл настроек повреждён: тема и недавние файлы сброшены, прежний файл сохранён как " + cfg +
+                            ".bad");
+  EXPECT_TRUE(app.statusE);
+  EXPECT_EQ(app.mem.files[cfg + ".bad"].back(), 'x');
+  TestApp next;
+  next.mem = app.mem;
+  next.initConfig();
+  next.initProject();
+  next.openAtStart({});
+  next.showFirstPage();
+  EXPECT_EQ(next.status, "");
+}
+
 // A read-only project file or settings file keeps its content; the user is told.
 TEST_F(AppCase, ReadOnlyFilesAreNotReplaced) {
   ASSERT_TRUE(app.saveNow(false));

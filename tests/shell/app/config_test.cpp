@@ -138,6 +138,7 @@ TEST_F(LoadCase, DamagedFileIsKeptAsideOnceThenWrittenAnew) {
   fs.files[badConfigPath(file)] = "older damage";
   Config c = loadConfig(fs, file);
   EXPECT_FALSE(file.readOnly);
+  EXPECT_EQ(file.keptAs, badConfigPath(file));
   EXPECT_EQ(c.Theme, 10);
   EXPECT_EQ(fs.files[badConfigPath(file)], damaged);  // replaces the older one
   rememberIn(c, "/p/b.kmr");
@@ -149,6 +150,7 @@ TEST_F(LoadCase, DamagedFileIsKeptAsideOnceThenWrittenAnew) {
   int kept = fs.writesTo(badConfigPath(file));
   EXPECT_EQ(loadConfig(fs, file).Last, "/p/b.kmr");
   EXPECT_EQ(fs.writesTo(badConfigPath(file)), kept);
+  EXPECT_EQ(file.keptAs, "");
 
   // when it cannot be kept aside, it is never overwritten
   MemFS full;
@@ -157,7 +159,8 @@ TEST_F(LoadCase, DamagedFileIsKeptAsideOnceThenWrittenAnew) {
   ConfigFile f2 = file;
   Config c2 = loadConfig(full, f2);
   EXPECT_TRUE(f2.readOnly);
-  saveConfig(full, f2, c2);
+  EXPECT_EQ(f2.keptAs, "");
+  EXPECT_EQ(saveConfig(full, f2, c2), "disk full");  // said, not passed off as written
   EXPECT_EQ(full.files[file.path], damaged);
 }
 
@@ -180,13 +183,26 @@ TEST_F(LoadCase, UnreadableFileIsNeverOverwritten) {
   fs.unreadable.insert(file.path);
   Config c = loadConfig(fs, file);
   EXPECT_TRUE(file.readOnly);
-  saveConfig(fs, file, c);
+  EXPECT_EQ(saveConfig(fs, file, c), "access denied");
   EXPECT_EQ(fs.writesTo(file.path), 0);
   // A later run that reads it writes again.
   fs.unreadable.clear();
   fs.files[file.path] = "{\"orange\": true}";
   loadConfig(fs, file);
   EXPECT_FALSE(file.readOnly);
+}
+
+// A folder where config.json goes: nothing is written, and every write says so.
+TEST(Config, AFolderInPlaceOfTheFileFailsAloud) {
+  test::TempDir dir;
+  ConfigFile file = configFileIn(dir.path(""), "");
+  ASSERT_EQ(makeDirs(file.path), "");
+  Config c = loadConfig(realFileSys(), file);
+  c.Theme = 3;
+  Error e = saveConfig(realFileSys(), file, c);
+  EXPECT_NE(e.find(file.path), std::string::npos) << e;
+  EXPECT_TRUE(dirExists(file.path));
+  EXPECT_FALSE(fileExists(badConfigPath(file)));
 }
 
 TEST(Config, RealFileIsReplacedWhole) {
