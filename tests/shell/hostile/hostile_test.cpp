@@ -194,6 +194,12 @@ TEST(Hostile, SaveNamesTheUsersFileAndLongNamesSave) {
                                   std::string(251, 'a') + ".kmr", std::string(127, 'z') + repeat("Я", 64)}) {
     SCOPED_TRACE(name);
     std::string path = dir.path(name);
+#ifdef _WIN32
+    if (utf8ToUtf16(path).size() > kWinPathUnits) {  // no such file on Windows
+      EXPECT_EQ(p->Save(path), "open " + path + ": " + kPathTooLongReason);
+      continue;
+    }
+#endif
     ASSERT_EQ(p->Save(path), "");
     EXPECT_TRUE(LoadProject(path).project);
     EXPECT_TRUE(test::tempFilesBeside(path).empty());
