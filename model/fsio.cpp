@@ -333,6 +333,16 @@ bool tokenOf(std::string_view file, std::string& token, std::string_view& proc) 
   return true;
 }
 
+}  // namespace
+
+bool isTempFileName(std::string_view name) {
+  std::string token;
+  std::string_view proc;
+  return tokenOf(name, token, proc);
+}
+
+namespace {
+
 // Whether the write that made a temporary file may still be going on: its process is this one
 // (whose writes remove their own) or is still running. An earlier process of this one's id has
 // ended.

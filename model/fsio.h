@@ -43,6 +43,8 @@ TempPath tempPathFor(const std::string& path, std::string_view token, bool windo
 std::string tempPathFor(const std::string& path, std::string_view token);
 // The temporary file the next atomic write of this process goes through.
 std::string tempPathFor(const std::string& path);
+// Whether a file name is that of a save's temporary file ("~$….3e8a1b2.1.tmp").
+bool isTempFileName(std::string_view name);
 // A full Windows path in the long-path form ("\\?\C:\…", "\\?\UNC\server\…").
 std::string longPathForm(const std::string& full);
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "shell/names.h"
+
 namespace kel {
 
 namespace {
@@ -38,7 +40,11 @@ LimitedFile FileSys::readLimited(const std::string& path, size_t limit) {
   return f;
 }
 
+const char* const kTempFileText = "это временный файл сохранения, а не проект Kelmora";
+
 LoadResult loadProjectFile(FileSys& fs, const std::string& path) {
+  // saves into it would go where later saves of its own file clean up
+  if (isTempFileName(fileName(path))) return {nullptr, kTempFileText};
   try {
     LimitedFile f = fs.readLimited(path, kProjectFileLimit);
     if (f.tooLarge) return {nullptr, kProjectTooLargeText};

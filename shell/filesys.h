@@ -32,6 +32,8 @@ FileSys& realFileSys();
 // A save too large to be read back, or too large for the memory left, is refused
 // (SaveProjectWith); written gets the encoded size.
 Error saveProjectFile(FileSys& fs, const Project& p, const std::string& path, size_t* written = nullptr);
+// A save's temporary file is never opened as a project: kTempFileText.
 LoadResult loadProjectFile(FileSys& fs, const std::string& path);
+extern const char* const kTempFileText;  // "это временный файл сохранения, а не проект Kelmora"
 
 }  // namespace kel

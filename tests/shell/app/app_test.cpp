@@ -210,6 +210,16 @@ TEST_F(AppCase, OpenReplacesTheProject) {
   EXPECT_EQ(app.boxes.back().second, BoxStyle::Error);
   EXPECT_TRUE(startsWith(app.boxes.back().first, "Не удалось открыть файл:\n"));
   EXPECT_EQ(app.path, file);
+
+  // a killed save's temporary file holds a whole project, yet is never opened as one: later
+  // saves of its own file remove it
+  const std::string temp = "/data/~$Лицей.kmr.3e8a1b2.7.tmp";
+  app.mem.files[temp] = app.mem.files[file];
+  app.dialogAnswers.push_back(temp);
+  app.open();
+  EXPECT_EQ(app.boxes.back().first, "Не удалось открыть файл:\nэто временный файл сохранения, а не проект Kelmora");
+  EXPECT_EQ(app.path, file);
+  EXPECT_EQ(app.cfg.Recent.front(), file);
 }
 
 // A file with more after its value is refused, and the next saves never touch it.
