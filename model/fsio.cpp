@@ -307,7 +307,10 @@ bool processAlive(unsigned long pid) {
   return alive;
 }
 #else
-bool processAlive(unsigned long pid) { return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+bool processAlive(unsigned long pid) {
+  if (pid == 0 || pid > 0x7FFFFFFFul) return true;  // no process of its own: never judged ended
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 #endif
 
 bool allOf(std::string_view s, bool hex) {
@@ -370,7 +373,8 @@ void removeLeftTemps(const std::string& path, bool windows) {
     std::string_view proc;
     if (!tokenOf(file, token, proc)) continue;
     std::string own = tempPathFor(path, token, windows).path;
-    if (own.size() < folder.size() || !(windows ? equalFold(own.substr(folder.size()), file) : own.substr(folder.size()) == file))
+    if (own.size() < folder.size() ||
+        !(windows ? equalFold(own.substr(folder.size()), file) : own.substr(folder.size()) == file))
       continue;
     std::error_code kind;
     if (!it->is_regular_file(kind) || writerMayLive(proc)) continue;

@@ -46,7 +46,8 @@ void AppCore::showFirstPage() {
   switchPage(pageHome);
   // said once the window is there, unless a settings error already stands
   if (!cfgFile.keptAs.empty() && !statusE)
-    setStatus("Файл настроек повреждён: тема и недавние файлы сброшены, прежний файл сохранён как " + cfgFile.keptAs, true);
+    setStatus("Файл настроек повреждён: тема и недавние файлы сброшены, прежний файл сохранён как " + cfgFile.keptAs,
+              true);
 }
 
 // ---- status, changes, autosave ----

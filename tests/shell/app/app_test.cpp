@@ -473,8 +473,8 @@ TEST(AppStart, DamagedSettingsKeptAsideAreToldOnce) {
   app.initProject();
   app.openAtStart({});
   app.showFirstPage();
-  EXPECT_EQ(app.status, "Файл настроек повреждён: тема и недавние файлы сброшены, прежний файл сохранён как " + cfg +
-                            ".bad");
+  EXPECT_EQ(app.status,
+            "Файл настроек повреждён: тема и недавние файлы сброшены, прежний файл сохранён как " + cfg + ".bad");
   EXPECT_TRUE(app.statusE);
   EXPECT_EQ(app.mem.files[cfg + ".bad"].back(), 'x');
   TestApp next;

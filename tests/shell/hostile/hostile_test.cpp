@@ -304,7 +304,8 @@ TEST(Hostile, TemporaryNamesKeepToTheWindowsLimit) {
     }
   // the long-path form has no such limit; elsewhere there is none either
   std::string deep = "\\\\?\\" + winPath(300, shortName);
-  EXPECT_EQ(tempPathFor(deep, token, true).path, deep.substr(0, deep.size() - shortName.size()) + "~$10А.kmr." + token + ".tmp");
+  EXPECT_EQ(tempPathFor(deep, token, true).path,
+            deep.substr(0, deep.size() - shortName.size()) + "~$10А.kmr." + token + ".tmp");
   EXPECT_FALSE(tempPathFor(deep, token, true).longForm);
   EXPECT_EQ(tempPathFor("/" + std::string(300, 'd') + "/10А.kmr", token, false).path,
             "/" + std::string(300, 'd') + "/~$10А.kmr." + token + ".tmp");
