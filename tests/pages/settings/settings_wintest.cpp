@@ -1,9 +1,11 @@
-// The settings page in the real main window under Wine: a swatch writes the settings file, a
-// typed name is applied when the focus moves on, Enter with nothing changed writes nothing, a
-// typed bell reaches the file that Ctrl+S writes, a bad bell is refused and keeps the focus, a
-// drop-down applies when its list closes, very long stored texts, and the lists of values
-// without item.
+// The settings page in the real main window under Wine: a swatch writes the settings file (and
+// says so when it cannot), a typed name is applied when the focus moves on, Enter with nothing
+// changed writes nothing, a typed bell reaches the file that Ctrl+S writes, a bad bell is
+// refused and keeps the focus, a drop-down applies when its list closes, very long stored
+// texts, and the lists of values without item.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "model/demo.h"
 #include "model/fsio.h"
@@ -58,6 +60,27 @@ TEST_F(SettingsWin, ASwatchWritesTheSettingsFile) {
   EXPECT_EQ(app.status, std::string("Тема «") + themeNames[k] + "»");
   std::string cfg = test::readAll(app.cfgFile.path);
   EXPECT_NE(cfg.find("\"theme\": " + itoa(k)), std::string::npos) << cfg;
+}
+
+// A folder standing where config.json goes: the swatch changes the theme for this run and says
+// that it was not stored.
+TEST_F(SettingsWin, ASwatchSaysWhenTheSettingsCannotBeWritten) {
+  const std::string cfg = app.cfgFile.path;
+  ASSERT_EQ(removeFile(cfg), "");
+  ASSERT_EQ(makeDirs(cfg), "");
+  app.loadConfig();
+  int k = themeOrder[5];
+  auto s = page->swatch(5, dpi);
+  SendMessage(app.hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(s.x + S(18), s.y + S(18)));
+  test::pump(30);
+  EXPECT_EQ(themeIndex, k);
+  EXPECT_TRUE(startsWith(app.status, "Не удалось сохранить настройки: ")) << app.status;
+  EXPECT_TRUE(app.statusE);
+  EXPECT_TRUE(dirExists(cfg));
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::path(widen(cfg)), ec);
+  app.loadConfig();
+  EXPECT_TRUE(fileExists(cfg));
 }
 
 TEST_F(SettingsWin, ANameTypedIsAppliedWhenTheFocusMovesOn) {
