@@ -310,11 +310,51 @@ void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<i
   }
   int keep = SelID();
   NoRedraw quiet(hwnd);
-  SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
-  for (const std::string& s : labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shownW(s)));
+  fill(labels);
   ids = newIDs;
   this->labels = labels;
   if (!SetSelID(keep) && !labels.empty()) SetSel(0);
+}
+
+void Combo::fill(const std::vector<std::string>& items) {
+  SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
+  std::wstring lines;  // the items one a line: one measure gives the widest
+  for (const std::string& s : items) {
+    const wchar_t* t = shownW(s);
+    SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    lines += t;
+    lines += L'\n';
+  }
+  widest_ = 0;
+  if (HDC dc = ::GetDC(hwnd)) {
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    RECT r{0, 0, 0, 0};
+    if (!lines.empty() && ::DrawTextW(dc, lines.c_str(), int(lines.size()), &r, DT_CALCRECT | DT_NOPREFIX))
+      widest_ = int(r.right - r.left);
+    if (old) ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+  }
+  fitDrop();
+}
+
+void Combo::fitDrop() {
+  // the items' margins, the list's border and room for its scroll bar
+  int w = widest_ + S(12) + 2 * ::GetSystemMetrics(SM_CXBORDER) + ::GetSystemMetrics(SM_CXVSCROLL);
+  if (w <= boxW_) {
+    w = 1;  // the box's own width
+  } else {  // the monitor is asked only then, as that is slow
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (::GetMonitorInfoW(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi))
+      w = std::min(w, int(mi.rcWork.right - mi.rcWork.left));
+    w = std::max(w, 1);
+  }
+  if (w == dropW_) return;
+  // back to the box's width first: some combo boxes refuse a width below the last one
+  if (w < dropW_) SendMessage(hwnd, CB_SETDROPPEDWIDTH, 1, 0);
+  SendMessage(hwnd, CB_SETDROPPEDWIDTH, WPARAM(w), 0);  // never below the box's width
+  dropW_ = w;
 }
 
 void Combo::SetItems(const std::vector<std::string>& labels) {
@@ -326,9 +366,7 @@ void Combo::SetItems(const std::vector<std::string>& labels) {
 void Combo::SetPick(const ComboPick& p) {
   if (ids != p.items.ids || labels != p.items.labels) {
     NoRedraw quiet(hwnd);
-    SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
-    for (const std::string& s : p.items.labels)
-      SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shownW(s)));
+    fill(p.items.labels);
     ids = p.items.ids;
     labels = p.items.labels;
   }
@@ -351,7 +389,11 @@ bool Combo::SetSelID(int id) {
   return true;
 }
 
-void Combo::Move(int x, int y, int w) { MoveWin(hwnd, x, y, std::max(w, 0), S(360)); }
+void Combo::Move(int x, int y, int w) {
+  boxW_ = std::max(w, 0);
+  MoveWin(hwnd, x, y, boxW_, S(360));
+  fitDrop();  // the window may stand on another monitor now
+}
 
 void Combo::Show(bool show) { ShowWin(hwnd, show); }
 

@@ -96,6 +96,13 @@ struct Combo {
   bool SetSelID(int id);
   void Move(int x, int y, int w);
   void Show(bool show);
+
+ private:
+  int widest_ = 0;  // the widest label in the control's font
+  int dropW_ = 0;   // the open list's width as last set
+  int boxW_ = 0;    // the box's width as last moved
+  void fill(const std::vector<std::string>& labels);
+  void fitDrop();  // the open list as wide as widest_, within the monitor's work area
 };
 using ComboP = std::shared_ptr<Combo>;
 

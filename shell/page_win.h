@@ -1,7 +1,8 @@
 // The interface through which the main window drives its ten pages, and `base`, the part
 // every page type starts with: its rectangle, its child controls and the default operations.
-// A page has no window of its own: its controls are children of the main window and it paints
-// into the main window's buffer below the header and tabs.
+// A page has no window of its own: its controls are children of the main window, or of the
+// view window of a card that scrolls (ScrollCard), and it paints into the main window's buffer
+// below the header and tabs.
 #pragma once
 #include <algorithm>
 #include <string>

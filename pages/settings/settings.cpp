@@ -81,16 +81,6 @@ std::array<std::string, kBellCount> fillBells(int start, int len, int brk, int b
   return bells;
 }
 
-std::string proposeBell(std::string_view prev, int len, int brk) {
-  std::string_view p = trimSpace(prev);
-  size_t dash = p.rfind(kDash);
-  if (dash == std::string_view::npos) return {};
-  auto [end, ok] = parseHM(p.substr(dash + kDash.size()));
-  if (!ok) return {};
-  int start = end + std::max(brk, 5);
-  return hm(start) + kDash + hm(start + std::max(len, 30));
-}
-
 namespace {
 // Minutes of an H:MM or HH:MM time, -1 for anything else.
 int clockTime(std::string_view s) {
@@ -124,6 +114,13 @@ std::pair<int, int> bellTimes(std::string_view bell) {
 }  // namespace
 
 bool bellReads(std::string_view bell) { return bellTimes(bell).first >= 0; }
+
+std::string proposeBell(std::string_view prev, int len, int brk) {
+  const int end = bellTimes(prev).second;
+  if (end < 0) return {};
+  int start = end + std::max(brk, 5);
+  return hm(start) + kDash + hm(start + std::max(len, 30));
+}
 
 std::string normalBell(std::string_view bell) {
   auto [from, to] = bellTimes(bell);

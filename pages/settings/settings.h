@@ -41,7 +41,7 @@ std::string twoDig(int n);
 std::array<std::string, kBellCount> fillBells(int start, int len, int brk, int big, int bigN);
 
 // The bell proposed for the period after the one whose bell text is prev: it starts a break
-// after prev's end and lasts a lesson. Empty when prev has no readable end after a "–".
+// after prev's end and lasts a lesson. Empty when prev does not read as a bell (bellReads).
 std::string proposeBell(std::string_view prev, int len, int brk);
 
 // Whether a bell text reads as a lesson's times: a start and an end, each H:MM or HH:MM

@@ -383,6 +383,63 @@ TEST_F(Controls, UserSelectionReachesTheParentAsSelChange) {
   EXPECT_TRUE(seen);
 }
 
+// The open list of a real drop-down: its window and the width of its text area.
+struct OpenList {
+  HWND hwnd = nullptr;
+  int client = 0, outer = 0;
+};
+OpenList openList(const Combo& c) {
+  SendMessageW(c.hwnd, CB_SHOWDROPDOWN, TRUE, 0);
+  pump();
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  OpenList r;
+  if (!GetComboBoxInfo(c.hwnd, &info) || !IsWindowVisible(info.hwndList)) return r;
+  r.hwnd = info.hwndList;
+  RECT cr{}, wr{};
+  GetClientRect(r.hwnd, &cr);
+  GetWindowRect(r.hwnd, &wr);
+  r.client = int(cr.right - cr.left);
+  r.outer = int(wr.right - wr.left);
+  SendMessageW(c.hwnd, CB_SHOWDROPDOWN, FALSE, 0);
+  pump();
+  return r;
+}
+
+// An item wider than its box reads whole in the open list, which stays on the screen; short
+// items keep the box's width.
+TEST_F(Controls, ComboOpensAsWideAsItsWidestItemWithinTheScreen) {
+  ShowWindow(parent, SW_SHOW);
+  ComboP c = NewCombo(parent);
+  c->Move(10, 10, 150);
+  const std::string longest = "Авто: кабинет учителя или предмета";
+  ASSERT_GT(textWidth(nullptr, fontUI, longest), 150);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(c->hwnd, MONITOR_DEFAULTTONEAREST), &mi));
+  const int screenW = int(mi.rcWork.right - mi.rcWork.left);
+  struct {
+    std::vector<std::string> items;
+    int atLeast;  // the list's text area
+    int atMost;   // the list's window
+  } const cases[] = {
+      {{longest, "101"}, textWidth(nullptr, fontUI, longest), screenW},
+      {{"1", "2"}, 146, 150},
+      {{std::string(200, 'W'), "1"}, screenW * 9 / 10, screenW},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.items[0].substr(0, 40));
+    c->SetItems(k.items);
+    OpenList l = openList(*c);
+    ASSERT_TRUE(l.hwnd);
+    EXPECT_GE(l.client, k.atLeast);
+    EXPECT_LE(l.outer, k.atMost);
+  }
+  // a pick's items measure the same way
+  c->SetPick(pickValue(ComboItems{{"1", longest}, {1, 2}}, 1, ValueRule::nearest()));
+  EXPECT_GE(openList(*c).client, textWidth(nullptr, fontUI, longest));
+}
+
 // ---- ListView ----------------------------------------------------------------------------
 
 int colWidth(const ListView& lv, int i) { return int(SendMessageW(lv.hwnd, LVM_GETCOLUMNWIDTH, WPARAM(i), 0)); }

@@ -1,10 +1,12 @@
 // kel_clip_read: another process's look at the clipboard, for the picture's end-to-end test.
 //   kel_clip_read empty      empties the clipboard
-//   kel_clip_read busy MS    prints "busy", then for MS milliseconds opens the clipboard again
-//                            and again and holds it a few milliseconds each time, as a program
-//                            that watches it does
-//   kel_clip_read after OUT.bmp   waits for the running Kelmora to end (up to a minute; it
-//                            prints "ready" once it watches), then reads as below
+//   kel_clip_read exit OUT.bmp   a program that holds the clipboard while the running Kelmora
+//                            closes and pastes the moment it has ended: it opens the clipboard
+//                            and prints "ready"; once Kelmora's main window has left the screen
+//                            it keeps the clipboard until the window that owns the clipboard
+//                            answers a message (as it goes, it does so only while it waits for
+//                            the clipboard) or is gone; then it waits for Kelmora's process to
+//                            end (up to a minute) and reads as below at once
 //   kel_clip_read OUT.bmp    writes the clipboard's device-independent bitmap as a BMP file and
 //                            prints "width height"; exit 1 when the clipboard holds none
 #include <windows.h>
@@ -52,37 +54,30 @@ int writeDib(const wchar_t* out) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc == 3 && std::wcscmp(argv[1], L"busy") == 0) {
-    HANDLE busy = ::CreateMutexW(nullptr, TRUE, L"kel_clip_busy");  // held while it looks
-    std::printf("busy\n");
-    std::fflush(stdout);
-    DWORD end = ::GetTickCount() + DWORD(std::wcstol(argv[2], nullptr, 10));
-    while (LONG(::GetTickCount() - end) < 0) {
-      if (::OpenClipboard(nullptr)) {
-        ::Sleep(4);
-        ::CloseClipboard();
-      }
-      ::Sleep(1);
-    }
-    if (busy) ::CloseHandle(busy);
-    return 0;
-  }
-  if (argc == 3 && std::wcscmp(argv[1], L"after") == 0) {
+  if (argc == 3 && std::wcscmp(argv[1], L"exit") == 0) {
     HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
     DWORD pid = 0;
     if (w) ::GetWindowThreadProcessId(w, &pid);
     HANDLE h = pid ? ::OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr;
     if (!h) return 4;
+    if (!openClipboard()) return 2;
     std::printf("ready\n");
     std::fflush(stdout);
+    // the window that renders the picture for the clipboard as it goes
+    HWND owner = ::GetClipboardOwner();
+    DWORD end = ::GetTickCount() + 60000;
+    while (::IsWindow(owner) && ::WaitForSingleObject(h, 0) != WAIT_OBJECT_0 && LONG(::GetTickCount() - end) < 0) {
+      if (::IsWindowVisible(w)) {
+        ::WaitForSingleObject(h, 5);
+        continue;
+      }
+      DWORD_PTR answer = 0;
+      if (::SendMessageTimeoutW(owner, WM_NULL, 0, 0, SMTO_NORMAL, 50, &answer)) break;
+    }
+    ::CloseClipboard();
     DWORD r = ::WaitForSingleObject(h, 60000);
     ::CloseHandle(h);
     if (r != WAIT_OBJECT_0) return 5;
-    // and for the other program's look to end
-    if (HANDLE busy = ::OpenMutexW(SYNCHRONIZE, FALSE, L"kel_clip_busy")) {
-      ::WaitForSingleObject(busy, 60000);
-      ::CloseHandle(busy);
-    }
     return writeDib(argv[2]);
   }
   if (argc != 2) return 3;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real Kelmora.exe under wine64, driven with xdotool: in a solved 100-class school the week
 # picture of the teacher with the most lessons (the tallest picture) is made from the
-# timetable's print menu, the program is closed with Alt+F4 as soon as the picture is saved,
-# while another program keeps opening the clipboard for a look, as clipboard watchers do; then
-# another process reads the clipboard: it holds the picture as a bitmap of the saved PNG's
-# size, with the accent band on top and a white page below. RUNS (default 3) times over.
+# timetable's print menu, and the program is closed with Alt+F4 as soon as the picture is
+# saved, while another program holds the clipboard until Kelmora, drawing the picture for the
+# clipboard as it ends, waits for it. That program pastes the moment Kelmora has ended: the
+# clipboard holds the picture as a bitmap of the saved PNG's size, with the accent band on top
+# and a white page below. RUNS (default 3) times over.
 #   e2e.sh KELMORA.EXE KEL_PROBE.EXE KEL_CLIP_READ.EXE KMR [RUNS]
 set -euo pipefail
 exe=$1
@@ -66,10 +67,10 @@ for run in $(seq 1 "$runs"); do
   [ -n "$coords" ] || fail "run $run: no print button on the timetable page"
   read -r px py pw ph <<<"$coords"
   xdotool mousemove --window "$w" $((px + pw / 2)) $((py + ph / 2)) click 1
-  sleep 0.8
+  await 10 probe menu || fail "run $run: the print button showed no menu"
   # the teachers' submenu, then that teacher
   xdotool key --clearmodifiers Down Down Down Down Right
-  sleep 0.3
+  await 10 probe menu 2 || fail "run $run: no teachers' submenu"
   for _ in $(seq 1 "$row"); do xdotool key --clearmodifiers Down; done
   xdotool key --clearmodifiers Return
   png=""
@@ -80,18 +81,16 @@ for run in $(seq 1 "$runs"); do
   done
   [ -n "$png" ] || fail "run $run: no picture was saved"
   echo "run $run: saved $(/usr/bin/python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$png")"
-  # a chat program that the picture is pasted into once Kelmora has ended
-  helper reader "$work/after.txt" ready after "$(winpath "$work/clip.bmp")" ||
-    fail "run $run: the reader found no Kelmora window"
-  # closed as a user closes it, at once, while another program looks at the clipboard
-  helper busy "$work/busy.txt" busy busy 4000 || fail "run $run: the clipboard watcher did not start"
+  # the chat program that the picture is pasted into, holding the clipboard as Kelmora closes
+  helper reader "$work/after.txt" ready exit "$(winpath "$work/clip.bmp")" ||
+    fail "run $run: the reader found no Kelmora window or no clipboard ($(tr -d '\r' <"$work/after.txt"))"
+  # closed as a user closes it, at once
   xdotool windowactivate --sync "$w" 2>/dev/null || true
   xdotool key --window "$w" --clearmodifiers alt+F4
   for _ in $(seq 1 80); do kill -0 "$app" 2>/dev/null || break; sleep 0.25; done
   kill -0 "$app" 2>/dev/null && fail "run $run: the program did not close"
   wait "$app" 2>/dev/null || true
   app=""
-  wait "$busy" || true
   wait "$reader" || fail "run $run: the clipboard holds no picture after closing ($(tr -d '\r' <"$work/after.txt"))"
   size=$(grep -v ready "$work/after.txt" | tr -d '\r')
   /usr/bin/python3 - "$work/clip.bmp" "$png" <<'PY' || fail "run $run: the clipboard's picture is not the saved one"

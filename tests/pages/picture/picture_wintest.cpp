@@ -2,9 +2,11 @@
 // clipboard as a bitmap, and reported.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "kit/gfx_win.h"
 #include "model/demo.h"
@@ -119,6 +121,37 @@ TEST_F(PictureWin, TheReplayDrawsTheBandTheDiscsAndTheStruckTitle) {
   for (int x = 144; x < 400 && !red; x++)
     for (int y = 176 + 64 + 12; y < 176 + 64 + 52 && !red; y++) red = cv.pixel(x, y) == picStruck;
   EXPECT_TRUE(red);
+}
+
+// Another program holds the clipboard as the picture is copied: the copy waits for it. The
+// holder lets go once the picture's window answers a message, which it does only while it
+// waits for the clipboard.
+TEST_F(PictureWin, TheCopyWaitsForAProgramThatHoldsTheClipboard) {
+  ModalRecorder rec;
+  ASSERT_TRUE(savePicture("Пробная", "Т", "П", {}).copied);  // the clipboard's window is made
+  HWND owner = FindWindowW(L"KelPictureClip", nullptr);
+  ASSERT_TRUE(owner);
+  HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> opened{false}, done{false}, answered{false};
+  std::thread holder([&] {
+    opened = OpenClipboard(nullptr) != FALSE;
+    SetEvent(held);
+    if (!opened) return;
+    DWORD_PTR r = 0;
+    while (!done && !answered) answered = SendMessageTimeoutW(owner, WM_NULL, 0, 0, SMTO_NORMAL, 50, &r) != 0;
+    CloseClipboard();
+  });
+  WaitForSingleObject(held, INFINITE);
+  PictureResult r = savePicture("Пробная", "Т", "П", {});
+  done = true;
+  holder.join();
+  CloseHandle(held);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(r.copied);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+  CloseClipboard();
 }
 
 TEST_F(PictureWin, AnUnwritableFolderStillCopiesAndSaysSo) {

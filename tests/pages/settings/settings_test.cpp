@@ -45,13 +45,37 @@ TEST(SettingsBells, FillFromHalfPastEight) {
   EXPECT_EQ(fillBells(510, 45, 10, 20, 34)[3], "11:25–12:10");
 }
 
+// The added lesson's bell follows every bell that the bells' rule reads, as it was stored.
 TEST(SettingsBells, ProposalForTheAddedLesson) {
-  EXPECT_EQ(proposeBell("13:10–13:55", 45, 10), "14:05–14:50");
-  EXPECT_EQ(proposeBell(" 13:10–1355 ", 40, 5), "14:00–14:40");
-  EXPECT_EQ(proposeBell("13:10-13:55", 45, 10), "");  // a hyphen, not a dash
-  EXPECT_EQ(proposeBell("13:10–", 45, 10), "");
-  EXPECT_EQ(proposeBell("", 45, 10), "");
-  EXPECT_EQ(proposeBell("23:10–23:55", 45, 10), "00:05–00:50");
+  struct {
+    const char* prev;
+    int len, brk;
+    const char* want;
+  } const cases[] = {
+      {"13:10–13:55", 45, 10, "14:05–14:50"},
+      {"8:00-8:45", 45, 10, "08:55–09:40"},  // a hyphen, one-digit hours
+      {"08:00–08:45", 40, 5, "08:50–09:30"},
+      {" 08:00 — 08:45 ", 45, 15, "09:00–09:45"},
+      {"8:00 - 8:45", -1, -1, "08:50–09:20"},  // nothing selected: the floors
+      {"23:10–23:55", 45, 10, "00:05–00:50"},
+      {"13:10–1355", 45, 10, ""},  // bells that do not read
+      {"13:10–", 45, 10, ""},
+      {"13:55–13:10", 45, 10, ""},
+      {"", 45, 10, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(proposeBell(c.prev, c.len, c.brk), c.want) << c.prev;
+    EXPECT_EQ(bellReads(c.prev), *c.want != '\0') << c.prev;
+  }
+  // «+ урок» after a stored "8:00-8:45"
+  ProjectP p = NewProject();
+  p->Normalize();
+  p->Periods = 4;
+  p->Bells[3] = "8:00-8:45";
+  p->Bells[4] = "";
+  SettingsValues shown = shownSettings(*p), form = shown;
+  ASSERT_TRUE(addLesson(*p, form, shown, 45, 10));
+  EXPECT_EQ(form.bells[4], "08:55–09:40");
 }
 
 TEST(SettingsLists, StoredValuesWithoutItemShowTheNearest) {

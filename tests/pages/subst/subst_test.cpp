@@ -150,14 +150,15 @@ TEST(SubstCalendar, MarksAndSummarySkipLostRecords) {
   EXPECT_EQ(calSummary(*p, Date{2026, 3, 1}), "За месяц замен: 4 · отсутствовали: 2");
 }
 
-// The month as the calendar paints it against calMarks and calSummary made afresh.
-void expectMonth(const CalMonthMarks& got, const Project& p, Date month) {
+// The month as the calendar paints it: the marks against calMarks made afresh, the summary
+// as the page shows it.
+void expectMonth(const CalMonthMarks& got, const Project& p, Date month, const std::string& summary) {
   const auto marks = calMarks(p);
   for (int d = 1; d <= 31; d++) {
     auto it = validDate(month.y, month.m, d) ? marks.find(formatDate(Date{month.y, month.m, d})) : marks.end();
     EXPECT_EQ(got.marks[size_t(d - 1)], it == marks.end() ? 0 : it->second) << formatDate(month) << " day " << d;
   }
-  EXPECT_EQ(got.summary, calSummary(p, month));
+  EXPECT_EQ(got.summary, summary) << formatDate(month);
 }
 
 TEST(SubstCalendar, OnePassGivesTheMarksAndSummaryOfEveryMonth) {
@@ -179,8 +180,17 @@ TEST(SubstCalendar, OnePassGivesTheMarksAndSummaryOfEveryMonth) {
       {"29.02.2028", 2, 1, L, 8, 0},  {"01.01.0999", 2, 1, L, 8, 7},
   };
   for (const auto& r : records) addSubst(*p, r.date, r.day, r.per, r.load, r.absent, r.teacher);
-  for (Date m : {Date{2026, 3, 1}, Date{2026, 2, 1}, Date{2026, 4, 1}, Date{2028, 2, 1}, Date{999, 1, 1}})
-    expectMonth(calMonthMarks(*p, m), *p, m);
+  const struct {
+    Date month;
+    const char* summary;
+  } months[] = {
+      {{2026, 3, 1}, "За месяц замен: 5 · отсутствовали: 2 · без замены: 2"},
+      {{2026, 2, 1}, "За месяц замен: 0"},
+      {{2026, 4, 1}, "За месяц замен: 0"},
+      {{2028, 2, 1}, "За месяц замен: 1 · отсутствовали: 1 · без замены: 1"},
+      {{999, 1, 1}, "За месяц замен: 1 · отсутствовали: 1"},
+  };
+  for (const auto& m : months) expectMonth(calMonthMarks(*p, m.month), *p, m.month, m.summary);
   EXPECT_EQ(calMonthMarks(*p, Date{2026, 3, 1}).marks[30], 2);
   EXPECT_EQ(calMonthMarks(*p, Date{2026, 3, 1}).marks[5], 0);
 }
@@ -205,8 +215,7 @@ TEST(SubstCalendar, TheKeptMonthFollowsStoresMonthsAndData) {
   auto check = [&](const char* summary) {
     SCOPED_TRACE(summary);
     const CalMonthMarks& got = shown();
-    expectMonth(got, *page.proj, page.calMon);
-    EXPECT_EQ(got.summary, summary);
+    expectMonth(got, *page.proj, page.calMon, summary);
   };
 
   check("За месяц замен: 0");

@@ -26,7 +26,8 @@
 //   kel_probe ready [TITLE] exit 0 when the program's window titled TITLE (without it, the
 //                       main window) is shown and takes the keys (foreground, with the
 //                       focus); prints its static texts
-//   kel_probe menu      exit 0 while a popup menu shows
+//   kel_probe menu [N]  exit 0 while a popup menu shows (N: at least N, a submenu counting as
+//                       one)
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -148,10 +149,20 @@ int wmain(int argc, wchar_t** argv) {
   using namespace kel;
   if (int r = probeControls(argc, argv); r >= 0) return r;
   if ((argc == 2 || argc == 3) && std::wcscmp(argv[1], L"ready") == 0) return probeReady(argc == 3 ? argv[2] : nullptr);
-  // kel_probe menu: exit 0 while a popup menu shows
-  if (argc == 2 && std::wcscmp(argv[1], L"menu") == 0) {
-    HWND m = ::FindWindowW(L"#32768", nullptr);
-    return m && ::IsWindowVisible(m) ? 0 : 1;
+  // kel_probe menu [N]: exit 0 while N popup menus show
+  if ((argc == 2 || argc == 3) && std::wcscmp(argv[1], L"menu") == 0) {
+    struct Count {
+      long want, shown;
+    } c{argc == 3 ? std::wcstol(argv[2], nullptr, 10) : 1, 0};
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+          wchar_t cls[16] = {};
+          ::GetClassNameW(w, cls, 16);
+          if (std::wcscmp(cls, L"#32768") == 0 && ::IsWindowVisible(w)) reinterpret_cast<Count*>(lp)->shown++;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&c));
+    return c.shown >= std::max(c.want, 1L) ? 0 : 1;
   }
   if (argc == 2 && std::wcscmp(argv[1], L"close") == 0) {
     HWND w = ::FindWindowW(L"KelmoraMain", nullptr);
