@@ -105,7 +105,7 @@ void SubstPage::Paint(HDC hdc) {
   fitTitle(hdc);
   drawIcon(hdc, iconSwap, L.rx + S(14), L.cy + S(16), S(16), colAccent);
   if (textL(hdc, title, T.title.x, T.title.y, T.title.w, T.title.h, fontBold, colInk))
-    tips.put(app.hwnd, 0, T.title, title);
+    tips.put(app.hwnd, T.title, title);
   const Area right{L.rx, L.cy, L.rw, L.ch};
   drew("title", {T.title.x, T.title.y, std::min(titleW, T.title.w), T.title.h}, right);
   PillLook pl = substPill(*proj, entries);
@@ -182,7 +182,7 @@ void SubstPage::paintCal(HDC hdc) {
   const std::string shown =
       calSummaryFit(summary, sb.w, [hdc](std::string_view s) { return textWidth(hdc, fontSmall, s); });
   if (textL(hdc, shown, sb.x, sb.y, sb.w, sb.h, fontSmall, colMuted) || shown != summary)
-    tips.put(app.hwnd, 1, sb, summary);
+    tips.put(app.hwnd, sb, summary);
   drew("calendar summary", sb, {L.lx, L.cy, L.lw, L.ch});
 }
 

@@ -9,7 +9,8 @@
 //     its card and clear of every visible control;
 //   - no visible control is squeezed below its least useful size (squeezedControls);
 //   - every text the window paints below the header that is cut short has its whole text as
-//     a tooltip over it, and so has every cell of a list view that its column cuts;
+//     a tooltip over it, and so has every cell and every column header of a list view that its
+//     column cuts;
 //   - a screenshot of each, KEL_BUILD_DIR/screens/SCREEN-VIEW.png.
 // A failure names the screen, the view and the controls (class and text) or the box.
 //
@@ -338,10 +339,28 @@ inline void checkCutCells(const std::string& where, const std::vector<Ctl>& cs) 
             hit.iSubItem != c)
           continue;  // the cell is not in view
         SendMessageW(k.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
-        EXPECT_EQ(tipTextOf(::GetParent(k.hwnd), reinterpret_cast<uintptr_t>(k.hwnd)), whole)
+        EXPECT_EQ(tipTextOf(lv->TipOwner(), reinterpret_cast<uintptr_t>(k.hwnd)), whole)
             << where << k.name << ": the cut cell " << r << "," << c << " has no tip with its whole text";
       }
     lv->Hover(-1, -1);
+    // the headers whose name is wider than the header leaves it (three edges each side)
+    HWND head = reinterpret_cast<HWND>(SendMessageW(k.hwnd, LVM_GETHEADER, 0, 0));
+    if (!head || !::IsWindowVisible(head)) continue;
+    RECT in;
+    ::GetClientRect(k.hwnd, &in);
+    const int room = 6 * ::GetSystemMetrics(SM_CXEDGE);
+    for (int c = 0; c < int(lv->cols.size()); c++) {
+      RECT item{};
+      if (!SendMessageW(head, HDM_GETITEMRECT, WPARAM(c), reinterpret_cast<LPARAM>(&item))) continue;
+      const std::string& name = lv->cols[size_t(c)].Name;
+      if (textWidth(nullptr, fontUI, name) + room <= item.right - item.left) continue;
+      POINT mid{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+      if (mid.x >= in.right) continue;  // the header is not in view
+      SendMessageW(head, WM_MOUSEMOVE, 0, MAKELPARAM(mid.x, mid.y));
+      EXPECT_EQ(tipTextOf(lv->TipOwner(), reinterpret_cast<uintptr_t>(head)), name)
+          << where << k.name << ": the cut header «" << name << "» has no tip with its whole name";
+    }
+    lv->HoverHead(-1);
   }
 }
 
