@@ -93,7 +93,9 @@ void SubstPage::Paint(HDC hdc) {
   if (L.dateBox.w > 0) box(hdc, L.dateBox.x, L.dateBox.y, L.dateBox.w, L.dateBox.h, S(5), colFieldBorder, colFieldBg);
   Ink wd = weekdayLine(day);
   tipLine(tips, app.hwnd, hdc, wd.text, {L.lx + S(14), L.dayY, L.lw - S(28), S(26)}, fontHeading, wd.color);
-  tipLine(tips, app.hwnd, hdc, "Кто отсутствует:", {L.lx + S(14), L.listY, L.lw - S(28), S(20)}, fontBold, colInk);
+  // the caption ends before «Несколько дней» on its row
+  const Area absent{L.lx + S(14), L.listY, std::max(L.more.x - S(8) - L.lx - S(14), 0), S(20)};
+  tipLine(tips, app.hwnd, hdc, "Кто отсутствует:", absent, fontBold, colInk);
   paintCal(hdc);
 
   if (L.rw <= 0) {

@@ -6,7 +6,8 @@
 //   - every visible control lies inside the client area (a scrolling card clips and hides what
 //     lies outside its view, and brings it back when scrolled);
 //   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
-//     its card and clear of every visible control;
+//     its card and clear of every visible control, and so does every text the window paints
+//     below the header, by the part of it the paint shows;
 //   - no visible control is squeezed below its least useful size (squeezedControls);
 //   - every text the window paints below the header that is cut short has its whole text as
 //     a tooltip over it, and so has every cell and every column header of a list view that its
@@ -298,10 +299,16 @@ inline std::vector<DrawnText> paintedTexts() {
   return out;
 }
 
-// Every painted text that is cut has a tip with its whole text over the middle of its box.
-inline void checkCutTexts(const std::string& where) {
+// Every text painted below the header lies clear of the visible controls, and one that is cut
+// has a tip with its whole text over the middle of its box.
+inline void checkPaintedTexts(const std::string& where, const std::vector<Ctl>& cs) {
   std::vector<ShownTip> tips = paintedTipsOf(app.hwnd);
   for (const DrawnText& t : paintedTexts()) {
+    if (t.shown.w > 0 && t.shown.h > 0) {
+      for (const Ctl& k : cs)
+        EXPECT_FALSE(meets(rectOf(t.shown), k.r)) << where << "the painted text «" << t.text << "» "
+                                                  << str(rectOf(t.shown)) << " lies under " << k.name << " " << str(k.r);
+    }
     if (!t.cut || t.box.w <= 0 || t.box.h <= 0) continue;  // a text without room is not drawn at all
     int cx = t.box.x + t.box.w / 2, cy = t.box.y + t.box.h / 2;
     // a tooltip hands back at most its first thousand characters
@@ -395,7 +402,7 @@ inline void checkScreens(const std::vector<View>& views) {
               << where << cs[i].name << " " << str(cs[i].r) << " overlaps " << cs[j].name << " " << str(cs[j].r);
       }
       for (const std::string& m : squeezedControls()) ADD_FAILURE() << where << m;
-      checkCutTexts(where);  // after a paint of its own, which Painted then reports
+      checkPaintedTexts(where, cs);  // after a paint of its own, which Painted then reports
       if (Page* p = app.current())
         for (const PaintedBox& b : p->Painted()) {
           RECT r = rectOf(b.box);

@@ -1,6 +1,7 @@
 // The teaching-load page in the real main window under Wine: a line typed into the form and
 // saved with Enter, the table import through the spreadsheet menu (answered No and Yes), the
 // workbooks, a double-click in the tariff, and the time the overviews of a large school take.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -431,6 +432,35 @@ TEST_F(LoadPageTest, TheCutModeHintShowsItsWholeTextUnderTheMouse) {
   }
   EXPECT_EQ(shown, hint);
   SetCursorPos(0, 0);
+  pump(50);
+}
+
+// The screens check judges every painted text, not only the boxes a page files: the copy
+// area's drop-down moved over its caption is an overlap.
+TEST_F(LoadPageTest, TheScreensCheckSeesADropDownOverAPaintedText) {
+  app.setProject(DemoProject(), "");
+  page->classID = app.proj->Classes.front()->ID;
+  app.switchPage(pageLoad);
+  page->setMode(loadModeClasses);
+  pump(50);
+  const std::string caption = "Скопировать всю нагрузку из другого класса";
+  std::vector<DrawnText> texts = test::paintedTexts();
+  auto it = std::find_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == caption; });
+  ASSERT_NE(it, texts.end());
+  ASSERT_GT(it->shown.h, 0) << "the caption is scrolled out of view";
+  MoveWin(page->cCopy->hwnd, it->box.x, it->box.y, it->box.w, S(360));
+  testing::TestPartResultArray found;
+  {
+    testing::ScopedFakeTestPartResultReporter catcher(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &found);
+    test::checkPaintedTexts("", test::visibleControls());
+  }
+  ASSERT_GT(found.size(), 0) << "no overlap reported";
+  for (int i = 0; i < found.size(); i++) {
+    const std::string m = found.GetTestPartResult(i).message();
+    EXPECT_TRUE(m.find(caption) != std::string::npos && m.find("lies under") != std::string::npos) << m;
+  }
+  app.layout();
   pump(50);
 }
 
