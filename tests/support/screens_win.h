@@ -306,8 +306,9 @@ inline void checkPaintedTexts(const std::string& where, const std::vector<Ctl>& 
   for (const DrawnText& t : paintedTexts()) {
     if (t.shown.w > 0 && t.shown.h > 0) {
       for (const Ctl& k : cs)
-        EXPECT_FALSE(meets(rectOf(t.shown), k.r)) << where << "the painted text «" << t.text << "» "
-                                                  << str(rectOf(t.shown)) << " lies under " << k.name << " " << str(k.r);
+        EXPECT_FALSE(meets(rectOf(t.shown), k.r))
+            << where << "the painted text «" << t.text << "» " << str(rectOf(t.shown)) << " lies under " << k.name
+            << " " << str(k.r);
     }
     if (!t.cut || t.box.w <= 0 || t.box.h <= 0) continue;  // a text without room is not drawn at all
     int cx = t.box.x + t.box.w / 2, cy = t.box.y + t.box.h / 2;

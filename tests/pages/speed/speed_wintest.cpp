@@ -144,9 +144,10 @@ Cost measure(const std::function<void()>& what, int quietMs = 300) {
 }
 
 void print(const char* what, int classes, const Cost& c) {
-  std::printf("[ figure ] %-34s %3d classes: call %7.1f ms CPU; with the paint %7.1f ms CPU, busy %7.1f ms, "
-              "%d paints of %d windows; server %lld reads, %lld writes\n",
-              what, classes, c.callCpu, c.cpu, c.busy, c.paints, c.painted, c.reads, c.writes);
+  std::printf(
+      "[ figure ] %-34s %3d classes: call %7.1f ms CPU; with the paint %7.1f ms CPU, busy %7.1f ms, "
+      "%d paints of %d windows; server %lld reads, %lld writes\n",
+      what, classes, c.callCpu, c.cpu, c.busy, c.paints, c.painted, c.reads, c.writes);
 }
 
 // A generated school with a timetable from a short solve.
