@@ -422,7 +422,7 @@ static void insertColumns(HWND hwnd, const std::vector<Col>& cols) {
   }
 }
 
-static LRESULT CALLBACK listHover(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR);
+static void watchMouse(HWND hwnd);
 
 ListViewP NewListView(HWND parent, const std::vector<Col>& columns, bool checkboxes) {
   auto lv = std::make_shared<ListView>();
@@ -442,7 +442,8 @@ ListViewP NewListView(HWND parent, const std::vector<Col>& columns, bool checkbo
   insertColumns(lv->hwnd, columns);
   if (lv->hwnd) {
     listViews()[lv->hwnd] = lv;
-    SetWindowSubclass(lv->hwnd, listHover, 1, 0);
+    watchMouse(lv->hwnd);
+    watchMouse(reinterpret_cast<HWND>(SendMessage(lv->hwnd, LVM_GETHEADER, 0, 0)));
   }
   return lv;
 }
@@ -465,27 +466,91 @@ void ListView::Hover(int row, int col) {
   if (row == hoverRow && col == hoverCol) return;
   hoverRow = row;
   hoverCol = col;
-  setWindowTip(hwnd, CutText(row, col));
+  setRelayedTip(TipOwner(), hwnd, CutText(row, col));
 }
 
-// The mouse over a list view: the tip follows the cell under it.
-static LRESULT CALLBACK listHover(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
-  if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE)
+std::string ListView::HeadCutText(int col) const {
+  if (col < 0 || size_t(col) >= cols.size() || cols[size_t(col)].Name.empty()) return {};
+  HWND head = reinterpret_cast<HWND>(SendMessage(hwnd, LVM_GETHEADER, 0, 0));
+  RECT r{};
+  if (!head || !SendMessage(head, HDM_GETITEMRECT, WPARAM(col), reinterpret_cast<LPARAM>(&r))) return {};
+  auto font = reinterpret_cast<HFONT>(SendMessage(head, WM_GETFONT, 0, 0));
+  // the header leaves three edges' width on each side of a name
+  const int margin = 3 * GetSystemMetrics(SM_CXEDGE);
+  const std::string& name = cols[size_t(col)].Name;
+  return textWidth(nullptr, font ? font : fontUI, name) + 2 * margin > r.right - r.left ? name : std::string();
+}
+
+void ListView::HoverHead(int col) {
+  if (col == hoverHead) return;
+  hoverHead = col;
+  setRelayedTip(TipOwner(), reinterpret_cast<HWND>(SendMessage(hwnd, LVM_GETHEADER, 0, 0)), HeadCutText(col));
+}
+
+HWND ListView::TipOwner() const { return GetAncestor(hwnd, GA_ROOT); }
+
+void ListView::Mouse(HWND from, UINT msg, WPARAM wp, LPARAM lp) {
+  const bool head = from != hwnd;
+  if (msg == WM_MOUSELEAVE) {
+    tracking = false;
+    Hover(-1, -1);
+    HoverHead(-1);
+    return;
+  }
+  if (msg == WM_MOUSEMOVE) {
+    const POINT pt{short(LOWORD(lp)), short(HIWORD(lp))};
+    if (head) {
+      HDHITTESTINFO hit{};
+      hit.pt = pt;
+      int col = int(SendMessage(from, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+      HoverHead((hit.flags & HHT_ONHEADER) ? col : -1);
+      Hover(-1, -1);
+    } else {
+      LVHITTESTINFO hit{};
+      hit.pt = pt;
+      int row = int(SendMessage(hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+      Hover(row < 0 ? -1 : hit.iItem, row < 0 ? -1 : hit.iSubItem);
+      HoverHead(-1);
+    }
+    if (!tracking) {
+      // one leave for the list and its header: the header's leave comes when the mouse goes
+      // into the list too, and the next move there looks again
+      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, from, 0};
+      tracking = TrackMouseEvent(&t) != FALSE;
+    }
+  }
+  relayTipMouse(TipOwner(), from, msg, wp, lp);
+}
+
+// The list views and their headers, each with the window procedure it had: the mouse over them
+// is looked at here, before their own procedure. Not a comctl32 subclass: that would ask the
+// window server for the window's subclass chain at every message a list gets, every row filled.
+static std::unordered_map<HWND, WNDPROC>& mouseWatched() {
+  static std::unordered_map<HWND, WNDPROC> m;
+  return m;
+}
+
+static LRESULT CALLBACK watchedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto it = mouseWatched().find(hwnd);
+  if (it == mouseWatched().end()) return DefWindowProcW(hwnd, msg, wp, lp);
+  const WNDPROC own = it->second;
+  if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSELEAVE)
     safeCall([&] {
       ListView* lv = listViewOf(hwnd);
-      if (!lv) return;
-      if (msg == WM_MOUSELEAVE) {
-        lv->Hover(-1, -1);
-        return;
-      }
-      LVHITTESTINFO hit{};
-      hit.pt = {short(LOWORD(lp)), short(HIWORD(lp))};
-      int row = int(SendMessage(hwnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-      lv->Hover(row < 0 ? -1 : hit.iItem, row < 0 ? -1 : hit.iSubItem);
-      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd, 0};
-      TrackMouseEvent(&t);
+      if (!lv) lv = listViewOf(GetParent(hwnd));  // the header
+      if (lv) lv->Mouse(hwnd, msg, wp, lp);
     });
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  LRESULT r = CallWindowProcW(own, hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) mouseWatched().erase(hwnd);
+  return r;
+}
+
+static void watchMouse(HWND hwnd) {
+  if (!hwnd) return;
+  auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+  if (!own) return;
+  mouseWatched()[hwnd] = own;
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedProc));
 }
 
 bool routeCustomDraw(const NMHDR* hdr, LRESULT* result) {
@@ -525,7 +590,7 @@ void ListView::Move(int x, int y, int w, int h) {
   MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0));
   if (std::max(w, 0) == colsW) return;
   colsW = std::max(w, 0);
-  hoverRow = hoverCol = -1;
+  hoverRow = hoverCol = hoverHead = -1;
   std::vector<int> weights;
   for (const Col& c : cols) weights.push_back(c.W);
   std::vector<int> widths = columnWidths(colsW, weights);
@@ -542,6 +607,7 @@ void ListView::SetCols(const std::vector<Col>& columns) {
   cols = columns;
   insertColumns(hwnd, cols);
   colsW = -1;
+  hoverHead = -1;
 }
 
 void ListView::Clear() {

@@ -155,9 +155,19 @@ struct ListView {
   std::string CutText(int row, int col) const;
   // The cell under the mouse moved to (row, col): the tip becomes its cut text.
   void Hover(int row, int col);
+  // The same for the column headers: the whole name of a header its column cuts, and the
+  // header under the mouse.
+  std::string HeadCutText(int col) const;
+  void HoverHead(int col);
+  // The window whose tooltip window holds the list's tips.
+  HWND TipOwner() const;
+  // A mouse message that the list or its header (from) got: the tips follow the mouse.
+  void Mouse(HWND from, UINT msg, WPARAM wp, LPARAM lp);
 
  private:
   int hoverRow = -1, hoverCol = -1;  // the cell whose tip is set
+  int hoverHead = -1;                // the header whose tip is set
+  bool tracking = false;             // the list's mouse leave is asked for
   std::vector<std::vector<std::string>> texts;  // as shown, one per row
   int colsW = -1;                               // the width the column widths were set for
   void setText(int row, int col, const std::string& s);

@@ -163,7 +163,11 @@ void cardTitle(HDC hdc, int x, int y, int w, int icon, std::string_view title) {
     drawIcon(hdc, icon, x + S(14), y + S(12), S(16), colAccent);
     tx += S(24);
   }
-  textL(hdc, title, tx, y + S(8), x + w - S(14) - tx, S(24), fontBold, colInk);
+  // the title takes no more of the row than its text: the row's controls may follow it; a text
+  // with more letters than the room has pixels cannot fit and is not measured whole
+  const int room = std::max(x + w - S(14) - tx, 0);
+  const int tw = runeCount(title) > size_t(room) ? room : std::min(room, textWidth(hdc, fontBold, title));
+  textL(hdc, title, tx, y + S(8), tw, S(24), fontBold, colInk);
 }
 
 int pill(HDC hdc, int x, int y, std::string_view s, uint32_t bg, uint32_t fg) {
@@ -195,18 +199,24 @@ void text(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, u
 std::vector<DrawnText>* drawnTexts = nullptr;
 
 namespace {
-void logDrawn(std::string_view s, int x, int y, int w, int h, bool cut) {
-  if (drawnTexts && !s.empty()) drawnTexts->push_back({{x, y, w, h}, std::string(s), cut});
+void logDrawn(HDC hdc, std::string_view s, int x, int y, int w, int h, bool cut) {
+  if (!drawnTexts || s.empty()) return;
+  RECT clip{}, in{};
+  const RECT box{x, y, x + std::max(w, 0), y + std::max(h, 0)};
+  Area shown{};
+  if (::GetClipBox(hdc, &clip) != ERROR && ::IntersectRect(&in, &box, &clip))
+    shown = {int(in.left), int(in.top), int(in.right - in.left), int(in.bottom - in.top)};
+  drawnTexts->push_back({{x, y, w, h}, std::string(s), cut, shown});
 }
 
 bool fitted(HDC hdc, std::string_view s, int x, int y, int w, int h, HFONT font, uint32_t c, UINT align) {
   if (s.empty() || w <= 0) {
-    logDrawn(s, x, y, w, h, !s.empty());
+    logDrawn(hdc, s, x, y, w, h, !s.empty());
     return !s.empty();
   }
   std::string t = fitLine(s, w, [&](std::string_view v) { return textWidth(hdc, font, v); });
   text(hdc, t, x, y, w, h, font, c, DT_SINGLELINE | DT_VCENTER | align);
-  logDrawn(s, x, y, w, h, t != s);
+  logDrawn(hdc, s, x, y, w, h, t != s);
   return t != s;
 }
 }  // namespace
@@ -235,7 +245,7 @@ int textWrap(HDC hdc, std::string_view s, int x, int y, int w, HFONT font, uint3
 int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFONT font, uint32_t c, bool* cut) {
   if (cut) *cut = false;
   if (s.empty() || w < 1) {
-    logDrawn(s, x, y, w, maxH, !s.empty());
+    logDrawn(hdc, s, x, y, w, maxH, !s.empty());
     if (cut) *cut = !s.empty();
     return 0;
   }
@@ -246,7 +256,7 @@ int textWrapFit(HDC hdc, std::string_view s, int x, int y, int w, int maxH, HFON
   for (size_t i = 0; i < lines.size(); i++)
     text(hdc, lines[i], x, y + int(i) * lineH, w, lineH, font, c, DT_SINGLELINE | DT_TOP);
   if (cut) *cut = left;
-  logDrawn(s, x, y, w, maxH, left);
+  logDrawn(hdc, s, x, y, w, maxH, left);
   return int(lines.size()) * lineH;
 }
 

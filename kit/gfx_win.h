@@ -89,6 +89,7 @@ struct DrawnText {
   Area box;
   std::string text;
   bool cut = false;
+  Area shown;  // the part of box inside the paint's clip, empty when none is
 };
 extern std::vector<DrawnText>* drawnTexts;
 // The height textWrapFit needs to show s whole in a column w wide.

@@ -13,8 +13,15 @@ namespace kel {
 
 namespace {
 
-// Painted texts have keys far above any window handle a tooltip also serves.
-uintptr_t nextBase = uintptr_t(1) << 30;
+// Painted texts have keys far above any window handle a tooltip also serves; each new tip takes
+// the next one.
+constexpr uintptr_t kFirstKey = uintptr_t(1) << 30;
+uintptr_t nextKey = kFirstKey;
+
+uintptr_t newKey() {
+  if (nextKey < kFirstKey) nextKey = kFirstKey;  // wrapped round, after billions of tips
+  return nextKey++;
+}
 
 std::unordered_map<HWND, HWND>& tipWindows() {
   static std::unordered_map<HWND, HWND> t;
@@ -78,55 +85,59 @@ void setWindowTip(HWND ctl, std::string_view text) {
   setTool(owner, reinterpret_cast<uintptr_t>(ctl), TTF_IDISHWND | TTF_SUBCLASS, nullptr, text);
 }
 
-TextTips::TextTips(int slots) : base_(nextBase), slots_(std::max(slots, 1)) { nextBase += uintptr_t(slots_); }
+void setRelayedTip(HWND owner, HWND ctl, std::string_view text) {
+  if (owner && ctl) setTool(owner, reinterpret_cast<uintptr_t>(ctl), TTF_IDISHWND, nullptr, text);
+}
+
+void relayTipMouse(HWND owner, HWND over, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg < WM_MOUSEFIRST || msg > WM_MOUSELAST) return;
+  HWND tip = tipWindow(owner, false);
+  if (!tip) return;
+  MSG m{};
+  m.hwnd = over;
+  m.message = msg;
+  m.wParam = wp;
+  m.lParam = lp;
+  ::SendMessageW(tip, TTM_RELAYEVENT, 0, LPARAM(&m));
+}
 
 TextTips::~TextTips() {
   if (::IsWindow(owner_)) clear();
 }
 
-void TextTips::begin() {
-  next_ = slots_ - 1;
-  for (auto& [slot, t] : tips_) t.used = false;
-}
+void TextTips::begin() { next_ = 0; }
 
-void TextTips::put(HWND owner, int slot, const Area& box, std::string_view text) {
-  if (slot < 0 || slot >= slots_) return;
+void TextTips::put(HWND owner, const Area& box, std::string_view text) {
+  if (text.empty()) return;
   if (owner != owner_) {
     clear();
     owner_ = owner;
   }
-  if (text.empty()) {
-    drop(slot);
-    return;
-  }
-  auto it = tips_.find(slot);
-  if (it != tips_.end() && it->second.box == box && it->second.text == text) {
-    it->second.used = true;
-    return;
-  }
   RECT r{box.x, box.y, box.x + box.w, box.y + box.h};
-  setTool(owner_, base_ + uintptr_t(slot), TTF_SUBCLASS, &r, text);
-  tips_[slot] = Tip{box, std::string(text), true};
-}
-
-void TextTips::putNext(HWND owner, const Area& box, std::string_view text) {
-  if (next_ < 0) return;
-  put(owner, next_--, box, text);
+  if (next_ < tips_.size()) {
+    Tip& t = tips_[next_++];
+    if (t.box == box && t.text == text) return;
+    setTool(owner_, t.key, 0, &r, text);
+    t.box = box;
+    t.text = std::string(text);
+    return;
+  }
+  Tip t{box, std::string(text), newKey()};
+  setTool(owner_, t.key, 0, &r, text);
+  tips_.push_back(std::move(t));
+  next_ = tips_.size();
 }
 
 void TextTips::end() {
-  std::vector<int> gone;
-  for (const auto& [slot, t] : tips_)
-    if (!t.used) gone.push_back(slot);
-  for (int slot : gone) drop(slot);
+  while (tips_.size() > next_) {
+    if (owner_) setTool(owner_, tips_.back().key, 0, nullptr, "");
+    tips_.pop_back();
+  }
 }
 
 void TextTips::clear() {
-  while (!tips_.empty()) drop(tips_.begin()->first);
-}
-
-void TextTips::drop(int slot) {
-  if (tips_.erase(slot) && owner_) setTool(owner_, base_ + uintptr_t(slot), TTF_SUBCLASS, nullptr, "");
+  next_ = 0;
+  end();
 }
 
 bool tipLine(TextTips& tips, HWND owner, HDC hdc, std::string_view s, const Area& b, HFONT font, uint32_t c,
@@ -134,14 +145,14 @@ bool tipLine(TextTips& tips, HWND owner, HDC hdc, std::string_view s, const Area
   bool cut = align == DT_CENTER  ? textC(hdc, s, b.x, b.y, b.w, b.h, font, c)
              : align == DT_RIGHT ? textR(hdc, s, b.x, b.y, b.w, b.h, font, c)
                                  : textL(hdc, s, b.x, b.y, b.w, b.h, font, c);
-  if (cut) tips.putNext(owner, b, s);
+  if (cut) tips.put(owner, b, s);
   return cut;
 }
 
 bool tipWrap(TextTips& tips, HWND owner, HDC hdc, std::string_view s, const Area& b, HFONT font, uint32_t c) {
   bool cut = false;
   textWrapFit(hdc, s, b.x, b.y, b.w, b.h, font, c, &cut);
-  if (cut) tips.putNext(owner, b, s);
+  if (cut) tips.put(owner, b, s);
   return cut;
 }
 

@@ -1,7 +1,6 @@
 // Tooltips with the whole text of what is shown short: a painted text that ends with "…", and a
 // button that shows only its icon. One tooltip window serves each window that has them.
 #pragma once
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,43 +13,47 @@ namespace kel {
 // The tooltip of a child window (a button without its text); an empty text removes it.
 void setWindowTip(HWND ctl, std::string_view text);
 
-// The tooltips of the painted texts of one page or control on its window. A paint calls
-// begin, put for every text it cut, then end, which drops the tips not put again.
+// The tooltip of ctl, a child held by owner's tooltip window, which owner's window procedure
+// feeds with the mouse (relayTipMouse): no subclass of ctl, whose every message would cost a
+// round trip to the window server. An empty text removes it.
+void setRelayedTip(HWND owner, HWND ctl, std::string_view text);
+
+// Hands a mouse message that window over (owner or one of its children) got on to owner's
+// tooltip window, if owner has one. The window procedures of the windows with painted tips call
+// it with their mouse messages.
+void relayTipMouse(HWND owner, HWND over, UINT msg, WPARAM wp, LPARAM lp);
+
+// The tooltips of the painted texts of one page or control on its window. A paint calls begin,
+// put for every text it cut, in the order it paints them, then end, which drops the tips not put
+// again. A tip the same as in the last paint costs no call to the tooltip; one that changed is
+// updated in place. The tips are fed the mouse by the owner's window procedure (relayTipMouse).
 class TextTips {
  public:
-  explicit TextTips(int slots = 64);
+  TextTips() = default;
   TextTips(const TextTips&) = delete;
   TextTips& operator=(const TextTips&) = delete;
   ~TextTips();
 
   void begin();
-  // The tip of slot (0 .. slots − 1) over box of owner; an empty text removes it.
-  void put(HWND owner, int slot, const Area& box, std::string_view text);
+  // The next tip of this paint: box of owner shows text.
+  void put(HWND owner, const Area& box, std::string_view text);
   void end();
-  // The tip of the next slot of this paint, counted down from the last (the slots above the
-  // ones a page numbers itself): the paint's order keeps each text on its slot.
-  void putNext(HWND owner, const Area& box, std::string_view text);
   // Removes every tip (the page is hidden).
   void clear();
 
-  // What is registered now: slot → (box, text).
+  // What is registered now, in the order of the last paint.
   struct Tip {
     Area box;
     std::string text;
-    bool used = false;
+    uintptr_t key = 0;  // the tooltip's key, for tipTextOf
   };
-  const std::map<int, Tip>& tips() const { return tips_; }
+  const std::vector<Tip>& tips() const { return tips_; }
   HWND owner() const { return owner_; }
-  // The tooltip key of a slot, for tipTextOf.
-  uintptr_t key(int slot) const { return base_ + uintptr_t(slot); }
 
  private:
-  void drop(int slot);
   HWND owner_ = nullptr;
-  uintptr_t base_ = 0;
-  int slots_ = 0;
-  int next_ = 0;
-  std::map<int, Tip> tips_;
+  size_t next_ = 0;
+  std::vector<Tip> tips_;
 };
 
 // textL, textC or textR (align DT_LEFT, DT_CENTER, DT_RIGHT) in b, and textWrapFit in b: a

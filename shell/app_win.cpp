@@ -256,6 +256,7 @@ int runApp(const std::vector<std::string>& args, const PageMaker& makePages) {
 
 LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   App& a = app;
+  relayTipMouse(hwnd, hwnd, msg, wp, lp);  // the tips of the cut painted texts
   switch (msg) {
     case WM_DESTROY:
       ::PostQuitMessage(0);

@@ -36,8 +36,8 @@ class App : public SolveCore {
   mutable std::array<bool, kPageCount> created{};
   // The timetable grid's window while the schedule page shows it (mouse wheel).
   HWND scheduleGridWnd = nullptr;
-  TextTips headTips{2};  // the whole school line (0) and status line (1) when they are cut
-  TextTips segTips{1};   // the whole segment hint when it is cut
+  TextTips headTips;  // the whole school line and status line when they are cut
+  TextTips segTips;   // the whole segment hint when it is cut
 
   Page* page(int i) const;  // null outside 0..9 and before the pages exist; makes its windows
   // The next page without its windows makes them (on timerPages, while nothing else waits).

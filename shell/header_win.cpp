@@ -71,11 +71,11 @@ void App::paintHeader(HDC hdc, int w) {
   headTips.begin();
   std::string line = schoolLine(*proj, path);
   if (textL(hdc, line, b.school.x, b.school.y, b.school.w, b.school.h, fontHeading, kWhite))
-    headTips.put(hwnd, 0, b.school, line);
+    headTips.put(hwnd, b.school, line);
   StatusLine st = currentStatus(prog.Frac);
   if (textL(hdc, st.text, b.status.x, b.status.y, b.status.w, b.status.h, fontUI,
             st.pale ? kStatusPale : colHeaderSub))
-    headTips.put(hwnd, 1, b.status, st.text);
+    headTips.put(hwnd, b.status, st.text);
   headTips.end();
 
   for (int i = 0; i < 2; i++) {

@@ -37,17 +37,14 @@ CardHead cardHead(int x, int w, int y, int titleW, int pillW, const std::vector<
   ToolbarFit f = fitToolbar(x + S(10), rowY, w - S(20), BtnH(), S(8), S(8), {{headW, 0, 0, 0}}, buttons);
   h.buttons = f.right;
   h.listY = y + S(46) + (f.height - BtnH());
-  // the row the title shares with buttons ends at the first of them
+  // the row the title shares with buttons ends at the first of them; the title's box is as wide
+  // as its text, or what is left before the pill, so no button lies in it
   int end = x + w - S(14);
   for (const ToolPlace& b : f.right)
     if (b.box.y == rowY) end = std::min(end, b.box.x - S(8));
-  h.title = {tx, y + S(12), std::max(x + w - S(14) - tx, 0), S(24)};
-  h.pillX = tx + titleW + gap;
-  if (h.pillX + pillW > end || (pillW == 0 && tx + titleW > end)) {
-    int room = end - tx - (pillW > 0 ? gap + pillW : 0);
-    h.title.w = std::clamp(room, 0, titleW);
-    h.pillX = tx + h.title.w + gap;
-  }
+  const int room = end - tx - (pillW > 0 ? gap + pillW : 0);
+  h.title = {tx, y + S(12), std::clamp(room, 0, titleW), S(24)};
+  h.pillX = tx + h.title.w + gap;
   return h;
 }
 

@@ -461,7 +461,7 @@ void LoadPage::Paint(HDC hdc) {
   auto paintTitle = [&](int icon) {
     drawIcon(hdc, icon, mx + S(14), cy + S(16), S(16), colAccent);
     if (textL(hdc, title, head.title.x, head.title.y, head.title.w, head.title.h, fontBold, colInk))
-      tips.put(app.hwnd, 0, head.title, title);
+      tips.put(app.hwnd, head.title, title);
     const int titleW = textWidth(hdc, fontBold, title);
     drew("title", {head.title.x, head.title.y, std::min(titleW, head.title.w), head.title.h}, mid);
   };
@@ -469,7 +469,7 @@ void LoadPage::Paint(HDC hdc) {
     card(hdc, mx, cy, mw, ch);
     paintTitle(mode == loadModePlan ? iconSheet : iconPerson);
     const Area fb{mx + S(14), cy + ch - S(30), mw - S(28), S(24)};
-    if (textL(hdc, footer, fb.x, fb.y, fb.w, fb.h, fontSmall, colMuted)) tips.put(app.hwnd, 2, fb, footer);
+    if (textL(hdc, footer, fb.x, fb.y, fb.w, fb.h, fontSmall, colMuted)) tips.put(app.hwnd, fb, footer);
     tips.end();
     return;
   }
@@ -485,7 +485,7 @@ void LoadPage::Paint(HDC hdc) {
     drew("hours pill", {head.pillX, cy + S(14), pw, S(20)}, mid);
     const char* note = "Группы одного деления (например, английский гр. 1 и гр. 2) идут одновременно и считаются один раз.";
     const Area nb{mx + S(14), cy + ch - S(30), mw - S(28), S(24)};
-    if (textL(hdc, note, nb.x, nb.y, nb.w, nb.h, fontSmall, colMuted)) tips.put(app.hwnd, 2, nb, note);
+    if (textL(hdc, note, nb.x, nb.y, nb.w, nb.h, fontSmall, colMuted)) tips.put(app.hwnd, nb, note);
   }
   card(hdc, rx, cy, rw, ch);
   const int saved = formScroll.ClipPaint(hdc);
@@ -525,7 +525,7 @@ void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
     if (gy + S(36) < copyY - S(10)) {
       bool cut = false;
       textWrapFit(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, &cut);
-      if (cut) tips.put(app.hwnd, 1, {px, gy, pw, S(36)}, s.groups);
+      if (cut) tips.put(app.hwnd, {px, gy, pw, S(36)}, s.groups);
     }
   }
 }

@@ -312,12 +312,11 @@ void Grid::paint(HDC hdc, int w, int h) {
     for (int p = 0; p < sv->NP; p++) {
       int y = t + p * g.rh;
       if (y > h || y + g.rh < g.hr) continue;
-      const int slot = 2 * (d * sv->NP + p);
       const std::string label = periodLabel(p), time = bellShort(bell(p));
       if (textL(hdc, label, S(34), y + S(5), S(50), S(18), fontSmallBold, colInk))
-        tips.put(hwnd, slot, {S(34), y + S(5), S(50), S(18)}, label);
+        tips.put(hwnd, {S(34), y + S(5), S(50), S(18)}, label);
       if (textL(hdc, time, S(34), y + S(22), S(50), S(16), fontSmall, colMuted))
-        tips.put(hwnd, slot + 1, {S(34), y + S(22), S(50), S(16)}, time);
+        tips.put(hwnd, {S(34), y + S(22), S(50), S(16)}, time);
     }
   }
   unclip(hdc, saved);
@@ -345,6 +344,7 @@ LRESULT gridProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   Grid& g = *gp;
   GridCore& c = g.core;
+  relayTipMouse(hwnd, hwnd, msg, wp, lp);  // the tips of the cut bell labels
   switch (msg) {
     case WM_SIZE:
       c.setClient(LOWORD(lp), HIWORD(lp));

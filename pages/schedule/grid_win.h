@@ -26,7 +26,7 @@ struct Grid : GridHost {
   GridCore core{*this};
   bool tracking = false;  // WM_MOUSELEAVE asked for
   // The whole texts of the lesson column's labels that were cut, two per row of the week.
-  TextTips tips{2 * kWeekFlags};
+  TextTips tips;
 
   void paint(HDC hdc, int w, int h);
   void chip(HDC hdc, int i, int x, int y, int w, int h, int selBlock);

@@ -140,23 +140,23 @@ void SchedulePage::paintInfo(HDC hdc) {
   } else {
     // texts that would run past the card end with "…" on their last line that fits
     const int bottom = sd.y + sd.h - S(8);
-    auto wrapped = [&](int slot, const std::string& s, uint32_t color) {
+    auto wrapped = [&](const std::string& s, uint32_t color) {
       bool cut = false;
       int th = textWrapFit(hdc, s, x0, y, w0, bottom - y, fontSmall, color, &cut);
-      if (cut) tips.put(mainWnd, slot, {x0, y, w0, std::max(th, S(16))}, s);
+      if (cut) tips.put(mainWnd, {x0, y, w0, std::max(th, S(16))}, s);
       if (th > 0) y += th + S(8);
     };
-    wrapped(0, kScheduleGuidance, colMuted);
+    wrapped(kScheduleGuidance, colMuted);
     if (app.sv) {
       std::string avoid = avoidSummary(app.sv->AvoidList());
-      if (!avoid.empty()) wrapped(1, avoid, colWarning);
+      if (!avoid.empty()) wrapped(avoid, colWarning);
     }
   }
   if (!hint.empty() && y + S(44) <= sd.y + sd.h - S(2)) {
     fillRoundA(hdc, x0, y, w0, S(44), S(6), argb(colPageBg));
     bool cut = false;
     textWrapFit(hdc, hint, x0 + S(8), y + S(4), w0 - S(16), S(36), fontSmall, colInk, &cut);
-    if (cut) tips.put(mainWnd, 2, {x0, y, w0, S(44)}, hint);
+    if (cut) tips.put(mainWnd, {x0, y, w0, S(44)}, hint);
   }
   const int l = sd.y + sd.h - S(28);
   if (y + S(48) < l) {

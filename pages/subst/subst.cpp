@@ -59,21 +59,17 @@ TitleRow titleRow(const SubstLayout& L, int titleW, int pillW, int printBareW) {
   r.print = L.print;
   const int tx = L.rx + S(38), gap = S(10);
   titleW = nonNeg(titleW);
-  r.title = box(tx, L.cy + S(12), L.rw - S(172), S(24));
-  r.pillX = tx + titleW + gap;
-  auto end = [&] { return pillW > 0 ? r.pillX + pillW : tx + std::min(titleW, r.title.w); };
-  if (end() <= r.print.x - S(8)) return r;
-  if (printBareW > 0 && printBareW < r.print.w) {
-    r.printBare = true;
-    r.print = box(L.print.x + L.print.w - printBareW, L.print.y, printBareW, L.print.h);
-  }
-  const int limit = r.print.x - S(8);
-  if (pillW <= 0) {
-    r.title.w = nonNeg(std::min(std::max(titleW, r.title.w), limit - tx));
-    return r;
-  }
-  r.title.w = std::clamp(limit - pillW - gap - tx, 0, titleW);
-  r.pillX = tx + r.title.w + gap;
+  // the title's box is as wide as its text, or what is left before the pill and the button
+  auto fit = [&] {
+    const int room = r.print.x - S(8) - tx - (pillW > 0 ? pillW + gap : 0);
+    r.title = box(tx, L.cy + S(12), std::clamp(room, 0, titleW), S(24));
+    r.pillX = tx + r.title.w + gap;
+    return r.title.w == titleW;
+  };
+  if (fit() || printBareW <= 0 || printBareW >= r.print.w) return r;
+  r.printBare = true;
+  r.print = box(L.print.x + L.print.w - printBareW, L.print.y, printBareW, L.print.h);
+  fit();
   return r;
 }
 

@@ -93,7 +93,9 @@ void SubstPage::Paint(HDC hdc) {
   if (L.dateBox.w > 0) box(hdc, L.dateBox.x, L.dateBox.y, L.dateBox.w, L.dateBox.h, S(5), colFieldBorder, colFieldBg);
   Ink wd = weekdayLine(day);
   tipLine(tips, app.hwnd, hdc, wd.text, {L.lx + S(14), L.dayY, L.lw - S(28), S(26)}, fontHeading, wd.color);
-  tipLine(tips, app.hwnd, hdc, "Кто отсутствует:", {L.lx + S(14), L.listY, L.lw - S(28), S(20)}, fontBold, colInk);
+  // the caption ends before «Несколько дней» on its row
+  const Area absent{L.lx + S(14), L.listY, std::max(L.more.x - S(8) - L.lx - S(14), 0), S(20)};
+  tipLine(tips, app.hwnd, hdc, "Кто отсутствует:", absent, fontBold, colInk);
   paintCal(hdc);
 
   if (L.rw <= 0) {
@@ -105,7 +107,7 @@ void SubstPage::Paint(HDC hdc) {
   fitTitle(hdc);
   drawIcon(hdc, iconSwap, L.rx + S(14), L.cy + S(16), S(16), colAccent);
   if (textL(hdc, title, T.title.x, T.title.y, T.title.w, T.title.h, fontBold, colInk))
-    tips.put(app.hwnd, 0, T.title, title);
+    tips.put(app.hwnd, T.title, title);
   const Area right{L.rx, L.cy, L.rw, L.ch};
   drew("title", {T.title.x, T.title.y, std::min(titleW, T.title.w), T.title.h}, right);
   PillLook pl = substPill(*proj, entries);
@@ -182,7 +184,7 @@ void SubstPage::paintCal(HDC hdc) {
   const std::string shown =
       calSummaryFit(summary, sb.w, [hdc](std::string_view s) { return textWidth(hdc, fontSmall, s); });
   if (textL(hdc, shown, sb.x, sb.y, sb.w, sb.h, fontSmall, colMuted) || shown != summary)
-    tips.put(app.hwnd, 1, sb, summary);
+    tips.put(app.hwnd, sb, summary);
   drew("calendar summary", sb, {L.lx, L.cy, L.lw, L.ch});
 }
 

@@ -6,10 +6,12 @@
 //   - every visible control lies inside the client area (a scrolling card clips and hides what
 //     lies outside its view, and brings it back when scrolled);
 //   - every box the page reports through Page::Painted (its pills, counts, captions) lies inside
-//     its card and clear of every visible control;
+//     its card and clear of every visible control, and so does every text the window paints
+//     below the header, by the part of it the paint shows;
 //   - no visible control is squeezed below its least useful size (squeezedControls);
 //   - every text the window paints below the header that is cut short has its whole text as
-//     a tooltip over it, and so has every cell of a list view that its column cuts;
+//     a tooltip over it, and so has every cell and every column header of a list view that its
+//     column cuts;
 //   - a screenshot of each, KEL_BUILD_DIR/screens/SCREEN-VIEW.png.
 // A failure names the screen, the view and the controls (class and text) or the box.
 //
@@ -297,10 +299,17 @@ inline std::vector<DrawnText> paintedTexts() {
   return out;
 }
 
-// Every painted text that is cut has a tip with its whole text over the middle of its box.
-inline void checkCutTexts(const std::string& where) {
+// Every text painted below the header lies clear of the visible controls, and one that is cut
+// has a tip with its whole text over the middle of its box.
+inline void checkPaintedTexts(const std::string& where, const std::vector<Ctl>& cs) {
   std::vector<ShownTip> tips = paintedTipsOf(app.hwnd);
   for (const DrawnText& t : paintedTexts()) {
+    if (t.shown.w > 0 && t.shown.h > 0) {
+      for (const Ctl& k : cs)
+        EXPECT_FALSE(meets(rectOf(t.shown), k.r))
+            << where << "the painted text «" << t.text << "» " << str(rectOf(t.shown)) << " lies under " << k.name
+            << " " << str(k.r);
+    }
     if (!t.cut || t.box.w <= 0 || t.box.h <= 0) continue;  // a text without room is not drawn at all
     int cx = t.box.x + t.box.w / 2, cy = t.box.y + t.box.h / 2;
     // a tooltip hands back at most its first thousand characters
@@ -338,10 +347,28 @@ inline void checkCutCells(const std::string& where, const std::vector<Ctl>& cs) 
             hit.iSubItem != c)
           continue;  // the cell is not in view
         SendMessageW(k.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
-        EXPECT_EQ(tipTextOf(::GetParent(k.hwnd), reinterpret_cast<uintptr_t>(k.hwnd)), whole)
+        EXPECT_EQ(tipTextOf(lv->TipOwner(), reinterpret_cast<uintptr_t>(k.hwnd)), whole)
             << where << k.name << ": the cut cell " << r << "," << c << " has no tip with its whole text";
       }
     lv->Hover(-1, -1);
+    // the headers whose name is wider than the header leaves it (three edges each side)
+    HWND head = reinterpret_cast<HWND>(SendMessageW(k.hwnd, LVM_GETHEADER, 0, 0));
+    if (!head || !::IsWindowVisible(head)) continue;
+    RECT in;
+    ::GetClientRect(k.hwnd, &in);
+    const int room = 6 * ::GetSystemMetrics(SM_CXEDGE);
+    for (int c = 0; c < int(lv->cols.size()); c++) {
+      RECT item{};
+      if (!SendMessageW(head, HDM_GETITEMRECT, WPARAM(c), reinterpret_cast<LPARAM>(&item))) continue;
+      const std::string& name = lv->cols[size_t(c)].Name;
+      if (textWidth(nullptr, fontUI, name) + room <= item.right - item.left) continue;
+      POINT mid{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+      if (mid.x >= in.right) continue;  // the header is not in view
+      SendMessageW(head, WM_MOUSEMOVE, 0, MAKELPARAM(mid.x, mid.y));
+      EXPECT_EQ(tipTextOf(lv->TipOwner(), reinterpret_cast<uintptr_t>(head)), name)
+          << where << k.name << ": the cut header «" << name << "» has no tip with its whole name";
+    }
+    lv->HoverHead(-1);
   }
 }
 
@@ -376,7 +403,7 @@ inline void checkScreens(const std::vector<View>& views) {
               << where << cs[i].name << " " << str(cs[i].r) << " overlaps " << cs[j].name << " " << str(cs[j].r);
       }
       for (const std::string& m : squeezedControls()) ADD_FAILURE() << where << m;
-      checkCutTexts(where);  // after a paint of its own, which Painted then reports
+      checkPaintedTexts(where, cs);  // after a paint of its own, which Painted then reports
       if (Page* p = app.current())
         for (const PaintedBox& b : p->Painted()) {
           RECT r = rectOf(b.box);

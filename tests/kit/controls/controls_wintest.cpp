@@ -637,6 +637,65 @@ TEST_F(Controls, ListViewCellCutByItsColumnHasItsWholeTextAsTip) {
   EXPECT_EQ(tipOver(cell(1, 1)), "");
 }
 
+// A column header its column cuts shows its whole name as the tip while the mouse is over it; a
+// header that fits shows none.
+TEST_F(Controls, ListViewHeaderCutByItsColumnHasItsWholeNameAsTip) {
+  const std::string wide = "Не работает в эти дни";
+  ListViewP lv = NewListView(parent, {{"Ч", 1}, {wide, 1}}, false);
+  ShowWindow(parent, SW_SHOW);
+  HWND head = reinterpret_cast<HWND>(SendMessageW(lv->hwnd, LVM_GETHEADER, 0, 0));
+  ASSERT_TRUE(head);
+  auto tipOver = [&](int col) {
+    RECT r{};
+    SendMessageW(head, HDM_GETITEMRECT, WPARAM(col), reinterpret_cast<LPARAM>(&r));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    POINT at = p;
+    ClientToScreen(head, &at);
+    SetCursorPos(at.x, at.y);  // the mouse is there: no leave comes
+    SendMessageW(head, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    pump();
+    return tipTextOf(parent, reinterpret_cast<uintptr_t>(head));
+  };
+  lv->Move(0, 0, 24 + 2 * 60, 300);  // columns 60 px wide
+  EXPECT_EQ(lv->HeadCutText(1), wide);
+  EXPECT_EQ(tipOver(1), wide);
+  EXPECT_EQ(tipOver(0), "");
+  lv->Move(0, 0, 24 + 2 * 300, 300);
+  EXPECT_EQ(tipOver(1), "");
+  // the mouse into the rows: the header's tip goes
+  lv->Move(0, 0, 24 + 2 * 60, 300);
+  EXPECT_EQ(tipOver(1), wide);
+  SendMessageW(lv->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(40, 200));
+  EXPECT_EQ(tipTextOf(parent, reinterpret_cast<uintptr_t>(head)), "");
+  SetCursorPos(0, 0);
+}
+
+// A list cell and a drop-down item get the first 260 letters of a longer text and "…"; the list
+// keeps the whole text for the cell's tip.
+TEST_F(Controls, ListAndDropDownGetAtMostTheFirst260LettersOfAText) {
+  std::string huge;
+  while (huge.size() < 2 * 100000) huge += "Имя ";
+  huge = firstRunes(huge, 100000);
+  const std::u16string shown = utf8ToUtf16(firstRunes(huge, 260) + "…");
+  ListViewP lv = NewListView(parent, {{"Имя", 1}, {"Класс", 1}}, false);
+  lv->Move(0, 0, 400, 200);
+  lv->Fill({1}, {{huge, huge}});
+  for (int col : {0, 1}) {
+    std::vector<wchar_t> buf(300000);
+    LVITEMW it{};
+    it.iSubItem = col;
+    it.pszText = buf.data();
+    it.cchTextMax = int(buf.size());
+    int n = int(SendMessageW(lv->hwnd, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&it)));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buf.data()), size_t(n)), shown) << col;
+    EXPECT_EQ(lv->CutText(0, col), huge) << col;
+  }
+  ComboP c = NewCombo(parent);
+  c->SetItems({huge, "5А"});
+  EXPECT_EQ(SendMessageW(c->hwnd, CB_GETLBTEXTLEN, 0, 0), LRESULT(shown.size()));
+  EXPECT_EQ(SendMessageW(c->hwnd, CB_GETLBTEXTLEN, 1, 0), 2);
+}
+
 TEST_F(Controls, NoRedrawLeavesAWindowShownOrHiddenAsItWas) {
   ListViewP lv = NewListView(parent, {{"Имя", 1}}, false);
   ShowWindow(parent, SW_SHOWNA);

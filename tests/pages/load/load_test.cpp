@@ -83,12 +83,12 @@ TEST(LoadHead, TheTitleAndPillStayClearOfTheButtons) {
   const std::vector<ToolBtn> both = {{75, 44, 0, 0}, {125, 44, 8, 1}};  // «Excel», «Новый предмет»
   const Case cases[] = {
       // as the page places them
-      {610, 130, 180, {248, 68, 558, 24}, 388, {{602, 64, 75, 30}, {685, 64, 125, 30}}, 102},
+      {610, 130, 180, {248, 68, 130, 24}, 388, {{602, 64, 75, 30}, {685, 64, 125, 30}}, 102},
       // «Excel» shows its icon alone, then «Новый предмет» too
-      {610, 130, 220, {248, 68, 558, 24}, 388, {{633, 64, 44, 30}, {685, 64, 125, 30}}, 102},
-      {610, 130, 260, {248, 68, 558, 24}, 388, {{714, 64, 44, 30}, {766, 64, 44, 30}}, 102},
+      {610, 130, 220, {248, 68, 130, 24}, 388, {{633, 64, 44, 30}, {685, 64, 125, 30}}, 102},
+      {610, 130, 260, {248, 68, 130, 24}, 388, {{714, 64, 44, 30}, {766, 64, 44, 30}}, 102},
       // the buttons take a row of their own and the list moves down
-      {400, 130, 180, {248, 68, 348, 24}, 388, {{392, 102, 75, 30}, {475, 102, 125, 30}}, 140},
+      {400, 130, 180, {248, 68, 130, 24}, 388, {{392, 102, 75, 30}, {475, 102, 125, 30}}, 140},
       // the title no longer fits its row: it ends with "…" before the pill
       {300, 130, 180, {248, 68, 58, 24}, 316, {{292, 102, 75, 30}, {375, 102, 125, 30}}, 140},
   };
@@ -97,12 +97,17 @@ TEST(LoadHead, TheTitleAndPillStayClearOfTheButtons) {
     EXPECT_EQ(h.title, c.title) << c.w << " " << c.pillW;
     EXPECT_EQ(h.pillX, c.pillX) << c.w << " " << c.pillW;
     ASSERT_EQ(h.buttons.size(), 2u);
-    for (size_t i = 0; i < 2; i++) EXPECT_EQ(h.buttons[i].box, c.buttons[i]) << c.w << " " << c.pillW << " " << i;
+    for (size_t i = 0; i < 2; i++) {
+      EXPECT_EQ(h.buttons[i].box, c.buttons[i]) << c.w << " " << c.pillW << " " << i;
+      const Area& b = h.buttons[i].box;
+      const bool apart = b.x >= h.title.x + h.title.w || b.y >= h.title.y + h.title.h || b.y + b.h <= h.title.y;
+      EXPECT_TRUE(apart) << c.w << " " << c.pillW << ": a button in the title's box";
+    }
     EXPECT_EQ(h.listY, c.listY) << c.w << " " << c.pillW;
   }
   // an overview's long title and its one button
   CardHead o = cardHead(10, 600, 56, 520, 0, {{75, 44, 0, 0}});
-  EXPECT_EQ(o.title, (Area{48, 68, 548, 24}));
+  EXPECT_EQ(o.title, (Area{48, 68, 520, 24}));
   EXPECT_EQ(o.buttons[0].box, (Area{525, 102, 75, 30}));
   EXPECT_EQ(o.listY, 140);
 }

@@ -1,8 +1,10 @@
 // The teaching-load page in the real main window under Wine: a line typed into the form and
 // saved with Enter, the table import through the spreadsheet menu (answered No and Yes), the
 // workbooks, a double-click in the tariff, and the time the overviews of a large school take.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -377,6 +379,89 @@ TEST_F(LoadPageTest, EveryScreenKeepsTheHeadsPillAndTheFormClearOfTheButtons) {
   test::checkScreens(views);
   page->setMode(loadModeClasses);
   EXPECT_EQ(tipTextOf(app.hwnd, reinterpret_cast<uintptr_t>(page->bXls->hwnd)), page->bXls->Bare ? page->bXls->Text : "");
+}
+
+// The text of the tooltip owner's tooltip window shows now; "" when none shows.
+std::string shownTip(HWND owner) {
+  struct Find {
+    HWND owner;
+    std::string text;
+  } f{owner, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM lp) {
+        auto* f = reinterpret_cast<Find*>(lp);
+        wchar_t cls[64] = {};
+        GetClassNameW(h, cls, 64);
+        if (lstrcmpiW(cls, TOOLTIPS_CLASSW) != 0 || GetWindow(h, GW_OWNER) != f->owner || !IsWindowVisible(h))
+          return TRUE;
+        wchar_t buf[1024] = {};
+        TOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.lpszText = buf;
+        if (SendMessageW(h, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) f->text = fromW(buf);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.text;
+}
+
+// The mode hint cut at 1024 × 768 shows its whole text when the mouse rests on it, after the
+// other view's tips went (the classes' form labels and summary).
+TEST_F(LoadPageTest, TheCutModeHintShowsItsWholeTextUnderTheMouse) {
+  if (dpi != 96) GTEST_SKIP() << "the screen is one of 96 DPI";
+  app.setProject(DemoProject(), "");
+  test::placeOn({"1024x768-96", 1024, 768, 96});
+  page->classID = app.proj->Classes.front()->ID;
+  page->setMode(loadModeClasses);
+  pump(50);
+  page->setMode(loadModePlan);
+  pump(50);
+  const std::string hint = loadModeHints.at(size_t(loadModePlan));
+  std::vector<DrawnText> texts = test::paintedTexts();
+  auto it = std::find_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == hint; });
+  ASSERT_NE(it, texts.end());
+  ASSERT_TRUE(it->cut) << "the hint fits: the screen no longer cuts it";
+  POINT p{it->box.x + it->box.w / 2, it->box.y + it->box.h / 2};
+  ClientToScreen(app.hwnd, &p);
+  SetCursorPos(p.x, p.y);
+  std::string shown;
+  for (auto end = Clock::now() + std::chrono::seconds(5); shown.empty() && Clock::now() < end;) {
+    pump(20);
+    shown = shownTip(app.hwnd);
+  }
+  EXPECT_EQ(shown, hint);
+  SetCursorPos(0, 0);
+  pump(50);
+}
+
+// The screens check judges every painted text, not only the boxes a page files: the copy
+// area's drop-down moved over its caption is an overlap.
+TEST_F(LoadPageTest, TheScreensCheckSeesADropDownOverAPaintedText) {
+  app.setProject(DemoProject(), "");
+  page->classID = app.proj->Classes.front()->ID;
+  app.switchPage(pageLoad);
+  page->setMode(loadModeClasses);
+  pump(50);
+  const std::string caption = "Скопировать всю нагрузку из другого класса";
+  std::vector<DrawnText> texts = test::paintedTexts();
+  auto it = std::find_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == caption; });
+  ASSERT_NE(it, texts.end());
+  ASSERT_GT(it->shown.h, 0) << "the caption is scrolled out of view";
+  MoveWin(page->cCopy->hwnd, it->box.x, it->box.y, it->box.w, S(360));
+  testing::TestPartResultArray found;
+  {
+    testing::ScopedFakeTestPartResultReporter catcher(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &found);
+    test::checkPaintedTexts("", test::visibleControls());
+  }
+  ASSERT_GT(found.size(), 0) << "no overlap reported";
+  for (int i = 0; i < found.size(); i++) {
+    const std::string m = found.GetTestPartResult(i).message();
+    EXPECT_TRUE(m.find(caption) != std::string::npos && m.find("lies under") != std::string::npos) << m;
+  }
+  app.layout();
+  pump(50);
 }
 
 }  // namespace

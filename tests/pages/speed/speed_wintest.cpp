@@ -1,6 +1,6 @@
 // How long the pages take on a large school in the real main window under Wine: the start with
 // a project file, the tab switches, a saved record, the load overviews and a week picture, each
-// on generated schools of 44 and 100 classes; and «Замены» with a long history of substitutions
+// on generated schools of 44, 100 and 200 classes; and «Замены» with a long history of substitutions
 // beside a switch to «Школа»; and the demo school with every stored text 100,000 letters long:
 // every page, segment and mode, a selected record, a week picture. Printed as figures, never
 // checked against a clock: the machine may be busy with other work.
@@ -43,12 +43,40 @@ double threadMs() {
   return v(k) + v(u);
 }
 
+// This process's read and write system calls so far, from Linux through Wine's Z: drive: a Wine
+// process asks its server over a pipe, so they count the calls to the server.
+struct Calls {
+  long long reads = 0, writes = 0;
+};
+Calls callsNow() {
+  Calls c;
+  FILE* f = _wfopen(L"Z:\\proc\\self\\io", L"r");
+  if (!f) return c;
+  char key[32];
+  long long v;
+  while (std::fscanf(f, "%31[^:]: %lld ", key, &v) == 2) {
+    if (std::string(key) == "syscr") c.reads = v;
+    if (std::string(key) == "syscw") c.writes = v;
+  }
+  std::fclose(f);
+  return c;
+}
+// What one reading itself costs, taken off each step's figures.
+Calls readingCost() {
+  static const Calls k = [] {
+    Calls a = callsNow(), b = callsNow();
+    return Calls{b.reads - a.reads, b.writes - a.writes};
+  }();
+  return k;
+}
+
 struct Cost {
   double callCpu = 0;  // the call itself, this thread's CPU
   double cpu = 0;      // the call and every message after it until the queue rests
   double busy = 0;     // wall time from the call to the last message handled
   int paints = 0;      // WM_PAINT messages handled after the call
   int painted = 0;     // the windows they went to
+  long long reads = 0, writes = 0;  // calls to Wine's server over the same span
 };
 
 // When the main window first painted a status after the hook's start: thread CPU and wall.
@@ -80,6 +108,7 @@ struct StatusSeen {
 // stopped after the call (the file path is measured elsewhere).
 Cost measure(const std::function<void()>& what, int quietMs = 300) {
   Cost c;
+  const Calls k = readingCost(), calls0 = callsNow();
   auto t0 = Clock::now();
   double cpu0 = threadMs();
   what();
@@ -108,13 +137,17 @@ Cost measure(const std::function<void()>& what, int quietMs = 300) {
   c.cpu = threadMs() - cpu0;
   c.painted = int(windows.size());
   c.busy = std::chrono::duration<double, std::milli>(last - t0).count();
+  const Calls calls1 = callsNow();
+  c.reads = calls1.reads - calls0.reads - k.reads;
+  c.writes = calls1.writes - calls0.writes - k.writes;
   return c;
 }
 
 void print(const char* what, int classes, const Cost& c) {
-  std::printf("[ figure ] %-34s %3d classes: call %7.1f ms CPU; with the paint %7.1f ms CPU, busy %7.1f ms, "
-              "%d paints of %d windows\n",
-              what, classes, c.callCpu, c.cpu, c.busy, c.paints, c.painted);
+  std::printf(
+      "[ figure ] %-34s %3d classes: call %7.1f ms CPU; with the paint %7.1f ms CPU, busy %7.1f ms, "
+      "%d paints of %d windows; server %lld reads, %lld writes\n",
+      what, classes, c.callCpu, c.cpu, c.busy, c.paints, c.painted, c.reads, c.writes);
 }
 
 // A generated school with a timetable from a short solve.
@@ -147,7 +180,7 @@ void openFile(const std::string& file) {
 TEST(Speed, PagesOfLargeSchools) {
   test::TempDir tmp;
   ModalRecorder rec;
-  for (int n : {100, 44}) {
+  for (int n : {100, 44, 200}) {
     std::string file = schoolFile(tmp, n);
     Cost start = measure([&] { openFile(file); });
     ASSERT_EQ(int(app.proj->Classes.size()), n);

@@ -65,7 +65,7 @@ TEST(SubstLayout, TheTitlesPillStaysClearOfThePrintButton) {
   };
   // the card's title starts at 388; «Печать и отчёты» is 160 wide, 44 with its icon alone
   const Case cases[] = {
-      {1200, 250, 90, {388, 128, 668, 24}, 648, false},  // as the page places it
+      {1200, 250, 90, {388, 128, 250, 24}, 648, false},  // as the page places it
       {800, 200, 90, {388, 128, 200, 24}, 598, true},    // the button loses its text
       {800, 250, 90, {388, 128, 240, 24}, 638, true},    // and the title ends with "…"
       {800, 300, 0, {388, 128, 300, 24}, 698, true},     // no pill: the title runs to the button
@@ -83,6 +83,7 @@ TEST(SubstLayout, TheTitlesPillStaysClearOfThePrintButton) {
     EXPECT_EQ(r.print.w, c.bare ? 44 : 160);
     const int end = c.pillW > 0 ? r.pillX + c.pillW : r.title.x + r.title.w;
     EXPECT_LE(end, r.print.x - 8) << c.w << " " << c.titleW;
+    EXPECT_LE(r.title.x + r.title.w, r.print.x - 8) << c.w << " " << c.titleW << ": the button in the title's box";
   }
 }
 

@@ -353,11 +353,11 @@ TEST_F(Subst, EveryScreenKeepsThePillClearOfThePrintButton) {
   EXPECT_EQ(tipTextOf(app.hwnd, reinterpret_cast<uintptr_t>(pg->bPrint->hwnd)), pg->bPrint->Bare ? pg->bPrint->Text : "");
   // the calendar's summary, when cut, has its whole text as a tooltip
   RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  const auto& tips = pg->tips.tips();
-  if (auto it = tips.find(1); it != tips.end()) {
-    EXPECT_EQ(it->second.text, calSummary(*app.proj, calMonth(pg->calMon)));
-    EXPECT_EQ(tipTextOf(app.hwnd, pg->tips.key(1)), it->second.text);
-  }
+  const std::string summary = calSummary(*app.proj, calMonth(pg->calMon));
+  for (const TextTips::Tip& t : pg->tips.tips())
+    if (t.text == summary) {
+      EXPECT_EQ(tipTextOf(app.hwnd, t.key), summary);
+    }
 }
 
 }  // namespace

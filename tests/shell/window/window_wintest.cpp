@@ -492,7 +492,9 @@ TEST_F(Window, ACutStatusKeepsItsWholeTextAsATip) {
                           "файл не записан, прежний остался как был";
   auto tipNow = [] {
     RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    return tipTextOf(app.hwnd, app.headTips.key(1));
+    for (const TextTips::Tip& t : app.headTips.tips())
+      if (t.text == app.status) return tipTextOf(app.hwnd, t.key);
+    return std::string();
   };
   app.setStatus(err, true);
   EXPECT_EQ(tipNow(), err);
