@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "export/dates.h"
+#include "export/export.h"
 #include "pages/about/about.h"
 
 namespace kel {
@@ -138,8 +139,8 @@ PictureOutcome pictureOutcome(const PictureResult& r) {
 }
 
 std::string weekSubtitle(const Project& p) {
-  std::string s = p.School;
-  if (!p.Year.empty()) s += " · " + p.Year;
+  std::string s = exportText(p.School);
+  if (!p.Year.empty()) s += " · " + exportText(p.Year);
   return s;
 }
 
