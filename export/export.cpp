@@ -40,7 +40,13 @@ const char* const kExportNoMemoryText =
 
 namespace {
 
-bool isLong(std::string_view s) { return s.size() > kExportTextRunes && runeCount(s) > kExportTextRunes; }
+// More than kExportTextRunes code points, counted no further than that.
+bool isLong(std::string_view s) {
+  if (s.size() <= kExportTextRunes) return false;
+  size_t i = 0;
+  for (size_t n = 0; n < kExportTextRunes && i < s.size(); n++) i += size_t(decodeRune(s, i).len);
+  return i < s.size();
+}
 
 template <class R, class... F>
 bool anyLong(const List<std::shared_ptr<R>>& list, F... fields) {
