@@ -51,8 +51,7 @@ void measure(const char* name, const std::function<int64_t()>& run) {
   double t0 = cpuSeconds();
   int64_t made = run();
   double t = cpuSeconds() - t0;
-  std::printf("%-34s %9.3f s  heap peak %8.1f MB  made %9.2f MB\n", name, t, mb(heap::peak.load() - before),
-              mb(made));
+  std::printf("%-34s %9.3f s  heap peak %8.1f MB  made %9.2f MB\n", name, t, mb(heap::peak.load() - before), mb(made));
   std::fflush(stdout);
 }
 

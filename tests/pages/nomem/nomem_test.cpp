@@ -37,7 +37,9 @@ struct ShortOfMemory {
 
 void* operator new(size_t n) { return take(n); }
 void* operator new[](size_t n) { return take(n); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return n > largestBlock ? nullptr : std::malloc(n ? n : 1); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  return n > largestBlock ? nullptr : std::malloc(n ? n : 1);
+}
 void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
