@@ -99,6 +99,11 @@ def page(path):
     return p.strings
 
 
+def units(s):
+    """The UTF-16 units Excel counts."""
+    return len(s.encode("utf-16-le")) // 2
+
+
 def workbook(path):
     strings = []
     wb = openpyxl.load_workbook(path)
@@ -106,7 +111,7 @@ def workbook(path):
         for row in ws.iter_rows():
             for c in row:
                 if isinstance(c.value, str):
-                    check(len(c.value) <= 32767, f"{path}: {ws.title}!{c.coordinate} has {len(c.value)} characters")
+                    check(units(c.value) <= 32767, f"{path}: {ws.title}!{c.coordinate} has {units(c.value)} units")
                     strings.append(c.value)
     return strings
 
@@ -146,6 +151,30 @@ for args in [("week-class", str(school["classes"][0]["id"])), ("week-teacher", s
              ("day", "02.03.2026")]:
     pictures += strings_of(json.loads(kmr("picture", project, *args, stdout=subprocess.PIPE)))
 check_texts("pictures", pictures)
+
+# A teacher with 40 loads of subjects whose short names are 500 four-byte characters (1,000 units): the
+# tariff's «Классы и предметы» passes a cell's 32,767 units and is written as its beginning
+# that fits and "…".
+busy = json.loads(json.dumps(school))
+teacher, cls = busy["teachers"][0], busy["classes"][0]
+names = [f"{k:02}" + CLEF * 500 for k in range(40)]
+for k, name in enumerate(names):
+    busy["subjects"].append({"id": 1000 + k, "name": f"Предмет {k}", "short": name})
+    busy["loads"].append({"id": 2000 + k, "class": cls["id"], "subject": 1000 + k, "teacher": teacher["id"], "hours": 1})
+busy["nextId"] = 3000
+with open(out("busy.kmr"), "w", encoding="utf-8") as f:
+    json.dump(busy, f, ensure_ascii=False)
+kmr("export", "tariff", out("busy.kmr"), out("busy-tariff.xlsx"))
+workbook(out("busy-tariff.xlsx"))
+DETAIL = "Классы и предметы (часов)"
+tariff = list(openpyxl.load_workbook(out("busy-tariff.xlsx")).worksheets[0].iter_rows(values_only=True))
+head = next((r for r in tariff if DETAIL in r), ())
+rows = [r for r in tariff if r[0] in (teacher["name"], teacher["name"][:1000] + "…")]
+check(head and len(rows) == 1, f"busy tariff: {'a' if head else 'no'} header, {len(rows)} rows of the teacher")
+if head and rows:
+    v = rows[0][head.index(DETAIL)]
+    check(v.endswith("…") and 32766 <= units(v) <= 32767 and any(n in v for n in names) and "\ufffd" not in v,
+          f"busy tariff: «Классы и предметы» of {units(v)} units, ending {v[-3:]!r}")
 
 for f in failures:
     print("FAIL:", f)
