@@ -4,6 +4,7 @@
 
 #include "export/dates.h"
 #include "export/export.h"
+#include "model/nomem.h"
 #include "pages/about/about.h"
 
 namespace kel {
@@ -116,6 +117,16 @@ PictureResult pictureResult(bool drawn, const std::string& path, bool saved, boo
   r.copied = copied;
   if (saved) r.path = path;
   else if (!copied) r.error = kPicSaveFailed;
+  return r;
+}
+
+PictureResult pictureOrNoMemory(const std::function<PictureResult()>& make) {
+  PictureResult r;
+  Error e = orNoMemory(kExportNoMemoryText, [&] {
+    r = make();
+    return Error();
+  });
+  if (!e.empty()) return {"", e, false};
   return r;
 }
 

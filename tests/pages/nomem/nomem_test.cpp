@@ -15,24 +15,19 @@
 #include "export/report.h"
 #include "model/demo.h"
 #include "pages/common/export.h"
+#include "pages/nomem/short_of_memory.h"
 #include "shell/app/fakes.h"
 #include "support/testutil.h"
 #include "tools/synth/synth.h"
 
 namespace {
-std::atomic<size_t> largestBlock{SIZE_MAX};
+using kel::test::largestBlock;
 
 void* take(size_t n) {
   if (n > largestBlock.load(std::memory_order_relaxed)) throw std::bad_alloc();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-
-// Blocks above limit fail while it lives.
-struct ShortOfMemory {
-  explicit ShortOfMemory(size_t limit) { largestBlock = limit; }
-  ~ShortOfMemory() { largestBlock = SIZE_MAX; }
-};
 }  // namespace
 
 void* operator new(size_t n) { return take(n); }
@@ -49,7 +44,8 @@ void operator delete[](void* p, size_t) noexcept { std::free(p); }
 namespace kel {
 namespace {
 
-constexpr size_t kLimit = size_t(16) << 10;
+using test::kLimit;
+using test::ShortOfMemory;
 
 // The demo school with every stored text 1,000 letters long (as long as an export writes one)
 // and a day of substitutions: every export of it needs blocks far above kLimit.
