@@ -64,17 +64,18 @@ TEST(PicturesOutOfMemory, EachFailsWithTheMessageAndTheProgramGoesOn) {
   const ClassP c = app.proj->Classes[0];
   const std::vector<PicDay> week = WeekPicture(*app.proj, c->ID, false).Days;
   const std::string picture = std::string("Не удалось сделать картинку:\n") + kExportNoMemoryText;
-  // kLimit: the drawing runs out of memory; kText, below one stored text: already the content
-  constexpr size_t kText = 1000;
+  // kDraw, above a stored text of 1,000 letters and below a week's drawing list: the drawing
+  // runs out of memory; kText, below one stored text: already making the content does
+  constexpr size_t kDraw = size_t(4) << 10, kText = 1000;
   struct Case {
     const char* name;
     size_t limit;
     std::function<void()> run;
     std::string box;
   } cases[] = {
-      {"week picture", kLimit, [&] { weekPictureFor(c->ID, false); }, picture},
+      {"week picture", kDraw, [&] { weekPictureFor(c->ID, false); }, picture},
       {"week picture's content", kText, [&] { weekPictureFor(c->ID, false); }, picture},
-      {"savePicture", kLimit, [&] { pictureDone(savePicture("Пробная", c->Name, c->Name, week)); }, picture},
+      {"savePicture", kDraw, [&] { pictureDone(savePicture("Пробная", c->Name, c->Name, week)); }, picture},
       {"day picture", kLimit, print(2), picture},
       {"day picture's content", kText, print(2), picture},
       {"month report, workbook", kLimit, print(3),
