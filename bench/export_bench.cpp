@@ -33,7 +33,7 @@ void run(benchmark::State& st, const char* file, F fn) {
   const Project& p = school();
   std::string path = target(file);
   for (auto _ : st) {
-    Error e = fn(p, path);
+    Error e = fn(p, path, ExportColors{});
     if (!e.empty()) st.SkipWithError(e.c_str());
   }
   st.counters["lessons"] = double(p.Lessons.size());

@@ -7,6 +7,8 @@
 
 #include "export/dates.h"
 #include "kel_version.h"
+#include "model/nomem.h"
+#include "model/text.h"
 
 namespace kel {
 
@@ -31,6 +33,63 @@ std::string esc(std::string_view s) {
     }
   });
   return o;
+}
+
+const char* const kExportNoMemoryText =
+    "не хватает памяти, чтобы записать этот файл; файл не записан, прежний остался как был";
+
+namespace {
+
+// More than kExportTextRunes code points, counted no further than that.
+bool isLong(std::string_view s) {
+  if (s.size() <= kExportTextRunes) return false;
+  size_t i = 0;
+  for (size_t n = 0; n < kExportTextRunes && i < s.size(); n++) i += size_t(decodeRune(s, i).len);
+  return i < s.size();
+}
+
+template <class R, class... F>
+bool anyLong(const List<std::shared_ptr<R>>& list, F... fields) {
+  for (const auto& r : list)
+    if (r && (isLong((*r).*fields) || ...)) return true;
+  return false;
+}
+
+// Each record with a long text replaced by a copy with its texts cut.
+template <class R, class... F>
+void cutList(List<std::shared_ptr<R>>& list, F... fields) {
+  for (auto& r : list) {
+    if (!r || !(isLong((*r).*fields) || ...)) continue;
+    auto c = std::make_shared<R>(*r);
+    ((*c.*fields = exportText(*c.*fields)), ...);
+    r = std::move(c);
+  }
+}
+
+}  // namespace
+
+std::string exportText(std::string_view s) {
+  if (s.size() <= kExportTextRunes) return std::string(s);
+  return cutRunes(s, kExportTextRunes);
+}
+
+std::shared_ptr<const Project> cutTexts(const Project& p) {
+  bool bells = false;
+  for (const std::string& b : p.Bells) bells = bells || isLong(b);
+  if (!bells && !isLong(p.School) && !isLong(p.Year) && !isLong(p.Note) && !anyLong(p.Classes, &Class::Name) &&
+      !anyLong(p.Teachers, &Teacher::Name, &Teacher::Short) && !anyLong(p.Subjects, &Subject::Name, &Subject::Short) &&
+      !anyLong(p.Rooms, &Room::Name))
+    return std::shared_ptr<const Project>(std::shared_ptr<const Project>(), &p);  // p itself, not owned
+  auto c = std::make_shared<Project>(p);
+  c->School = exportText(c->School);
+  c->Year = exportText(c->Year);
+  c->Note = exportText(c->Note);
+  for (std::string& b : c->Bells) b = exportText(b);
+  cutList(c->Classes, &Class::Name);
+  cutList(c->Teachers, &Teacher::Name, &Teacher::Short);
+  cutList(c->Subjects, &Subject::Name, &Subject::Short);
+  cutList(c->Rooms, &Room::Name);
+  return c;
 }
 
 namespace {
@@ -224,7 +283,9 @@ WeekIndex slotIndex(const Project& p) {
   return idx;
 }
 
-std::string timetableHTML(const Project& p, const ExportColors& colors) {
+std::string timetableHTML(const Project& project, const ExportColors& colors) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   WeekIndex idx = slotIndex(p);
   LoadCache cache(p);
   const int D = daysOf(p), NP = periodsOf(p);
@@ -315,11 +376,13 @@ std::string timetableHTML(const Project& p, const ExportColors& colors) {
 }
 
 Error ExportHTML(const Project& p, const std::string& path, const ExportColors& colors) {
-  return writeFileAtomic(path, timetableHTML(p, colors));
+  return orNoMemory(kExportNoMemoryText, [&] { return writeFileAtomic(path, timetableHTML(p, colors)); });
 }
 
-std::string subsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
+std::string subsHTML(const Project& project, const std::string& date, int day, std::vector<SubstP> subs,
                      const ExportColors& colors) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   std::string when;
   if (day >= 0 && day < kWeekDays) {
     when = dayName(day);
@@ -360,7 +423,8 @@ std::string subsHTML(const Project& p, const std::string& date, int day, std::ve
 
 Error ExportSubsHTML(const Project& p, const std::string& date, int day, std::vector<SubstP> subs,
                      const std::string& path, const ExportColors& colors) {
-  return writeFileAtomic(path, subsHTML(p, date, day, std::move(subs), colors));
+  return orNoMemory(kExportNoMemoryText,
+                    [&] { return writeFileAtomic(path, subsHTML(p, date, day, std::move(subs), colors)); });
 }
 
 // ---- the timetable workbook ----
@@ -413,7 +477,9 @@ xSheet gridSheet(const Project& p, const WeekIndex& idx, std::string name, std::
 
 }  // namespace
 
-std::vector<xSheet> timetableSheets(const Project& p) {
+std::vector<xSheet> timetableSheets(const Project& project) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   WeekIndex idx = slotIndex(p);
   LoadCache cache(p);
   auto roomName = [&](const Load& l) { return p.RoomName(cache.effRoom(l)); };
@@ -482,7 +548,7 @@ std::vector<xSheet> timetableSheets(const Project& p) {
 }
 
 Error ExportXLSX(const Project& p, const std::string& path, const ExportColors& colors) {
-  return writeXLSX(path, timetableSheets(p), colors);
+  return orNoMemory(kExportNoMemoryText, [&] { return writeXLSX(path, timetableSheets(p), colors); });
 }
 
 }  // namespace kel

@@ -2,7 +2,9 @@
 // workbook, and the pieces other exports share: the two accent colors, the week index of
 // placed lessons and the one style sheet of every HTML output.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,19 @@ std::string hexc(uint32_t color);
 // is cleaned as for the workbooks first (valid UTF-8, no C0 controls but white space, no
 // U+FFFE or U+FFFF), so a page never holds characters a parser refuses.
 std::string esc(std::string_view s);
+
+// Every export, workbook, report, page and picture writes a stored text of more than
+// kExportTextRunes code points as its first kExportTextRunes and "…" (far above what can be
+// typed, below a workbook cell's 32,767), a shorter one as it is.
+constexpr size_t kExportTextRunes = 1000;
+std::string exportText(std::string_view s);
+// The project as the exports read it: p itself when none of its stored texts is longer, else
+// a copy whose long texts exportText has cut; the records without one are shared with p, the
+// substitution records always (their dates are never written as they are stored).
+std::shared_ptr<const Project> cutTexts(const Project& p);
+
+// An export that runs out of memory fails with this, never an exception; nothing is written.
+extern const char* const kExportNoMemoryText;
 
 // The style sheet shared by the timetable page, the day sheet and the substitution report:
 // one fixed template whose --acc and --acc2 receive the two accents.

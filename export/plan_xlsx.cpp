@@ -1,10 +1,14 @@
 #include "export/plan_xlsx.h"
 
+#include "export/export.h"
+#include "model/nomem.h"
 #include "model/plan.h"
 
 namespace kel {
 
-std::vector<xSheet> tariffSheets(const Project& p) {
+std::vector<xSheet> tariffSheets(const Project& project) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   std::vector<TariffRow> rows = Tariff(p);
 
   xSheet t;
@@ -56,10 +60,12 @@ std::vector<xSheet> tariffSheets(const Project& p) {
 }
 
 Error ExportTariffXLSX(const Project& p, const std::string& path, const ExportColors& colors) {
-  return writeXLSX(path, tariffSheets(p), colors);
+  return orNoMemory(kExportNoMemoryText, [&] { return writeXLSX(path, tariffSheets(p), colors); });
 }
 
-xSheet planSheet(const Project& p) {
+xSheet planSheet(const Project& project) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   std::vector<SubjectP> subjects = PlanSubjects(p);
   xSheet s;
   s.name = "Учебный план";
@@ -108,7 +114,7 @@ xSheet planSheet(const Project& p) {
 }
 
 Error ExportPlanXLSX(const Project& p, const std::string& path, const ExportColors& colors) {
-  return writeXLSX(path, {planSheet(p)}, colors);
+  return orNoMemory(kExportNoMemoryText, [&] { return writeXLSX(path, {planSheet(p)}, colors); });
 }
 
 }  // namespace kel

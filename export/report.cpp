@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "export/export.h"
+#include "model/nomem.h"
 #include "model/text.h"
 
 namespace kel {
@@ -113,7 +114,9 @@ xCell number(int64_t v, int style) { return xCell{itoa(v), style, true}; }
 
 }  // namespace
 
-std::vector<xSheet> subReportSheets(const Project& p, const SubReport& r) {
+std::vector<xSheet> subReportSheets(const Project& project, const SubReport& r) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   xSheet sum;
   sum.name = "Итоги";
   sum.widths = {36, 16, 18, 14, 40};
@@ -155,7 +158,7 @@ std::vector<xSheet> subReportSheets(const Project& p, const SubReport& r) {
 }
 
 Error ExportSubReportXLSX(const Project& p, const SubReport& r, const std::string& path, const ExportColors& colors) {
-  return writeXLSX(path, subReportSheets(p, r), colors);
+  return orNoMemory(kExportNoMemoryText, [&] { return writeXLSX(path, subReportSheets(p, r), colors); });
 }
 
 namespace {
@@ -185,7 +188,9 @@ void cells(std::string& h, const char* tag, std::initializer_list<std::pair<std:
 
 }  // namespace
 
-std::string subReportHTML(const Project& p, const SubReport& r, const ExportColors& colors) {
+std::string subReportHTML(const Project& project, const SubReport& r, const ExportColors& colors) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   std::string title = esc(reportTitle(r));
   std::string h;
   h += "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\"><title>";
@@ -232,7 +237,7 @@ std::string subReportHTML(const Project& p, const SubReport& r, const ExportColo
 }
 
 Error ExportSubReportHTML(const Project& p, const SubReport& r, const std::string& path, const ExportColors& colors) {
-  return writeFileAtomic(path, subReportHTML(p, r, colors));
+  return orNoMemory(kExportNoMemoryText, [&] { return writeFileAtomic(path, subReportHTML(p, r, colors)); });
 }
 
 namespace {
@@ -261,7 +266,9 @@ std::string roomText(const Project& p, const Load& l) {
 
 }  // namespace
 
-WeekPic WeekPicture(const Project& p, int32_t id, bool teacher) {
+WeekPic WeekPicture(const Project& project, int32_t id, bool teacher) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   WeekPic w;
   if (teacher)
     w.Title = p.TeacherName(id);
@@ -298,7 +305,9 @@ WeekPic WeekPicture(const Project& p, int32_t id, bool teacher) {
   return w;
 }
 
-std::vector<PicDay> SubsPicture(const Project& p, const std::vector<SubstP>& records) {
+std::vector<PicDay> SubsPicture(const Project& project, const std::vector<SubstP>& records) {
+  const auto cut = cutTexts(project);
+  const Project& p = *cut;
   std::vector<SubstP> sorted;
   for (const SubstP& s : records)
     if (s) sorted.push_back(s);

@@ -33,6 +33,37 @@ void appendEsc(std::string& out, std::string_view s) {
   });
 }
 
+// The most a cell holds, in the UTF-16 units Excel counts.
+constexpr size_t kCellUnits = 32767;
+
+// The units of a character as appendEsc writes it: the ones it drops count none.
+size_t cellUnits(char32_t cp) {
+  if (cp >= 0x10000) return 2;
+  if (cp < 0x20) return cp == 0x09 || cp == 0x0A || cp == 0x0D;
+  return cp != 0xFFFE && cp != 0xFFFF;
+}
+
+// s as a cell holds it: a text of more than kCellUnits units is its beginning that fits with
+// "…", cut between characters. No UTF-8 text has fewer bytes than units, so one of at most
+// kCellUnits bytes is whole without counting.
+std::string_view cellText(std::string_view s, std::string& cut) {
+  if (s.size() <= kCellUnits) return s;
+  size_t units = 0, fit = 0;
+  for (size_t i = 0; i < s.size();) {
+    Rune r = decodeRune(s, i);
+    i += size_t(r.len);
+    units += cellUnits(r.cp);
+    if (units < kCellUnits) {
+      fit = i;
+    } else if (units > kCellUnits) {
+      cut.assign(s.substr(0, fit));
+      cut += "…";
+      return cut;
+    }
+  }
+  return s;
+}
+
 void attr(std::string& out, const char* name, std::string_view value) {
   out += ' ';
   out += name;
@@ -93,6 +124,7 @@ std::string xSheet::xml() const {
     o += "</cols>";
   }
   o += "<sheetData>";
+  std::string cut;
   for (size_t r = 0; r < rows.size(); r++) {
     std::string rn = itoa(int64_t(r) + 1);
     o += "<row";
@@ -117,7 +149,7 @@ std::string xSheet::xml() const {
         o += "</v></c>";
       } else if (!x.v.empty()) {
         o += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-        appendEsc(o, x.v);
+        appendEsc(o, cellText(x.v, cut));
         o += "</t></is></c>";
       } else {
         o += "/>";

@@ -35,7 +35,8 @@ enum : int {
 };
 
 struct xCell {
-  std::string v;      // empty: the cell carries only its format
+  std::string v;      // empty: the cell carries only its format; past a cell's 32,767 UTF-16
+                      // units written as its beginning that fits and "…"
   int style = 0;      // 0..5, see above
   bool num = false;   // v is a decimal number, written as a numeric value
 };

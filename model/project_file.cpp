@@ -9,6 +9,7 @@
 #include "model/json_tree.h"
 #include "model/jsonw.h"
 #include "model/model.h"
+#include "model/nomem.h"
 #include "model/text.h"
 
 namespace kel {
@@ -154,16 +155,12 @@ std::string EncodeProject(const Project& p) {
 
 Error SaveProjectWith(const Project& p, const std::function<Error(std::string_view)>& write, size_t* written) {
   if (written) *written = 0;
-  try {
+  return orNoMemory(kProjectSaveNoMemoryText, [&] {
     std::string bytes = EncodeProject(p);
     if (written) *written = bytes.size();
     if (Error e = projectSizeError(bytes.size()); !e.empty()) return e;
     return write(bytes);
-  } catch (const std::bad_alloc&) {
-    return kProjectSaveNoMemoryText;
-  } catch (const std::length_error&) {
-    return kProjectSaveNoMemoryText;
-  }
+  });
 }
 
 Error Project::Save(const std::string& path) const {

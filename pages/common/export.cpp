@@ -1,5 +1,7 @@
 #include "pages/common/export.h"
 
+#include "export/export.h"
+#include "model/nomem.h"
 #include "shell/names.h"
 
 namespace kel {
@@ -7,7 +9,7 @@ namespace kel {
 namespace {
 
 bool written(AppCore& app, const std::string& path, std::string_view failLead, const ExportWriter& write) {
-  Error err = write(path);
+  Error err = orNoMemory(kExportNoMemoryText, [&] { return write(path); });
   if (err.empty()) return true;
   app.sysMsgBox(std::string(failLead) + err, BoxStyle::Error);
   return false;

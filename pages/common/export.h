@@ -16,7 +16,8 @@ using ExportWriter = std::function<Error(const std::string& path)>;
 
 // A file the user names in the save dialog d (its default extension is the kind written):
 // written, then the status saved, or "Сохранено: " and the file's name. A failure shows
-// failLead and the error in an error box. Returns the path to open: empty when the dialog was
+// failLead and the error in an error box; a writer that runs out of memory fails with
+// kExportNoMemoryText. Returns the path to open: empty when the dialog was
 // cancelled, the write failed, or the chosen name has another extension.
 std::string saveExport(AppCore& app, const FileDialogSpec& d, std::string_view failLead, const ExportWriter& write,
                        std::string_view saved = {});

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "export/dates.h"
+#include "export/export.h"
+#include "model/nomem.h"
 #include "pages/about/about.h"
 
 namespace kel {
@@ -118,6 +120,16 @@ PictureResult pictureResult(bool drawn, const std::string& path, bool saved, boo
   return r;
 }
 
+PictureResult pictureOrNoMemory(const std::function<PictureResult()>& make) {
+  PictureResult r;
+  Error e = orNoMemory(kExportNoMemoryText, [&] {
+    r = make();
+    return Error();
+  });
+  if (!e.empty()) return {"", e, false};
+  return r;
+}
+
 PictureOutcome pictureOutcome(const PictureResult& r) {
   PictureOutcome o;
   if (!r.error.empty()) {
@@ -138,8 +150,8 @@ PictureOutcome pictureOutcome(const PictureResult& r) {
 }
 
 std::string weekSubtitle(const Project& p) {
-  std::string s = p.School;
-  if (!p.Year.empty()) s += " · " + p.Year;
+  std::string s = exportText(p.School);
+  if (!p.Year.empty()) s += " · " + exportText(p.Year);
   return s;
 }
 

@@ -4,6 +4,7 @@
 // picture_win.h replays the list with GDI and GDI+, saves it as PNG and copies it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct PictureResult {
 };
 // What savePicture reports from its three facts.
 PictureResult pictureResult(bool drawn, const std::string& path, bool saved, bool copied);
+// make's result; when it runs out of memory, a picture failed with kExportNoMemoryText, as
+// an export fails.
+PictureResult pictureOrNoMemory(const std::function<PictureResult()>& make);
 
 struct PictureOutcome {
   bool box = false;      // an error box with text; else a status

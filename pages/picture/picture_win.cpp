@@ -194,19 +194,21 @@ bool offerToClipboard(const std::shared_ptr<Canvas>& cv) {
 
 PictureResult savePicture(const std::string& name, const std::string& title, const std::string& subtitle,
                           const std::vector<PicDay>& days) {
-  std::shared_ptr<Canvas> cv = drawPicture(title, subtitle, days);
-  if (!cv) return pictureResult(false, "", false, false);
-  std::string dir = joinPath(app.workDir(), "Картинки");
-  makeDirs(dir);
-  std::string path = joinPath(dir, safeName(name) + ".png");
-  bool copied = offerToClipboard(cv);
-  if (copied) {
-    // the picture can be pasted already: its status shows before the file is written
-    app.setStatus(pictureOutcome(pictureResult(true, path, true, true)).text);
-    if (mainWnd) ::UpdateWindow(mainWnd);
-  }
-  bool saved = cv->savePng(path);
-  return pictureResult(true, path, saved, copied);
+  return pictureOrNoMemory([&] {
+    std::shared_ptr<Canvas> cv = drawPicture(title, subtitle, days);
+    if (!cv) return pictureResult(false, "", false, false);
+    std::string dir = joinPath(app.workDir(), "Картинки");
+    makeDirs(dir);
+    std::string path = joinPath(dir, safeName(name) + ".png");
+    bool copied = offerToClipboard(cv);
+    if (copied) {
+      // the picture can be pasted already: its status shows before the file is written
+      app.setStatus(pictureOutcome(pictureResult(true, path, true, true)).text);
+      if (mainWnd) ::UpdateWindow(mainWnd);
+    }
+    bool saved = cv->savePng(path);
+    return pictureResult(true, path, saved, copied);
+  });
 }
 
 void pictureDone(const PictureResult& r) {
@@ -220,8 +222,10 @@ void pictureDone(const PictureResult& r) {
 }
 
 void weekPictureFor(int32_t id, bool teacher) {
-  WeekPic w = WeekPicture(*app.proj, id, teacher);
-  pictureDone(savePicture("Расписание " + w.Title, w.Title, weekSubtitle(*app.proj), w.Days));
+  pictureDone(pictureOrNoMemory([&] {
+    WeekPic w = WeekPicture(*app.proj, id, teacher);
+    return savePicture("Расписание " + w.Title, w.Title, weekSubtitle(*app.proj), w.Days);
+  }));
 }
 
 bool pictureCmd(int id, const PictureIds& ids) {

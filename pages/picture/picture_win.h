@@ -22,7 +22,8 @@ PicBitmap renderPicture(const std::string& title, const std::string& subtitle, c
 void replayPicture(HDC dc, const PicLayout& layout);
 
 // Draws, offers the picture on the clipboard (a bitmap is made when it is pasted), shows the
-// status of a copied picture at once, then saves it to «Картинки»\safeName(name).png.
+// status of a copied picture at once, then saves it to «Картинки»\safeName(name).png. Running
+// out of memory fails the picture (pictureOrNoMemory); so does a caller making its days.
 PictureResult savePicture(const std::string& name, const std::string& title, const std::string& subtitle,
                           const std::vector<PicDay>& days);
 // An error box, or the status and the saved file opened.

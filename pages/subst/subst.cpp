@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "export/export.h"
 #include "model/text.h"
 
 namespace kel {
@@ -309,8 +310,8 @@ int sheetDay(const std::string& dateStr, int day) {
 std::string pictureTitle(const std::string& dateStr) { return "Замены на " + dateStr; }
 
 std::string pictureSubtitle(const Project& p, int day) {
-  if (day >= 0 && day < kWeekDays) return std::string(dayName(day)) + " · " + p.School;
-  return p.School;
+  if (day >= 0 && day < kWeekDays) return std::string(dayName(day)) + " · " + exportText(p.School);
+  return exportText(p.School);
 }
 
 }  // namespace kel

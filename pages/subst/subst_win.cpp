@@ -7,6 +7,7 @@
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
 #include "win/win32_win.h"
+#include "model/nomem.h"
 #include "model/text.h"
 #include "pages/common/export_win.h"
 #include "pages/picture/picture_win.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kEnChange = 0x0300;
 constexpr UINT kStateBits = 0xF000;
+constexpr const char* kReportSaveFailed = "Не удалось сохранить (возможно, файл открыт в Excel):\n";
 
 void moveBtn(const ButtonP& b, const Area& r) { b->Move(r.x, r.y, r.w, r.h); }
 void moveList(const ListViewP& lv, const Area& r) { lv->Move(r.x, r.y, r.w, r.h); }
@@ -327,13 +329,24 @@ void SubstPage::print() {
     });
   } else if (choice == 2) {
     const std::string title = pictureTitle(dateStr);
-    pictureDone(savePicture(title, title, pictureSubtitle(p, day), SubsPicture(p, entries)));
+    pictureDone(pictureOrNoMemory(
+        [&] { return savePicture(title, title, pictureSubtitle(p, day), SubsPicture(p, entries)); }));
   } else if (choice == 3 || choice == 4) {
     auto [t, ok] = parseDate(dateStr);
     if (!ok) t = today();
     const std::string label = monthLabel(dateStr);
     MonthRange mr = MonthBounds(t);
-    SubReport rep = BuildSubReport(p, mr.first, mr.last);
+    // built before the dialog, which a month without records never shows: out of memory here,
+    // it fails as its export would
+    SubReport rep;
+    Error err = orNoMemory(kExportNoMemoryText, [&] {
+      rep = BuildSubReport(p, mr.first, mr.last);
+      return Error();
+    });
+    if (!err.empty()) {
+      app.sysMsgBox((choice == 3 ? kReportSaveFailed : "Ошибка:\n") + err, BoxStyle::Error);
+      return;
+    }
     if (rep.Total == 0) {
       info("За " + label + " замен нет.");
       return;
@@ -341,7 +354,7 @@ void SubstPage::print() {
     if (choice == 3)
       saveAndOpen({true, "Сохранить учёт замен", "Книга Excel (*.xlsx)|*.xlsx", "xlsx", "Замены за " + label + ".xlsx",
                    app.workDir()},
-                  "Не удалось сохранить (возможно, файл открыт в Excel):\n",
+                  kReportSaveFailed,
                   [&](const std::string& f) { return ExportSubReportXLSX(p, rep, f, colors); });
     else
       printAndOpen(joinPath(tempDir(), "Замены за " + label + ".html"), ".html",

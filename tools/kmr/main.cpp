@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <new>
 
 namespace kmr {
 namespace {
@@ -75,5 +76,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   kmr::Args args(argv + 2, argv + argc);
-  return t[argv[1]].fn(args);
+  try {
+    return t[argv[1]].fn(args);
+  } catch (const std::bad_alloc&) {  // the exports and the project file give their own texts
+    return kmr::fail("не хватает памяти");
+  }
 }

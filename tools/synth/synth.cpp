@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/text.h"
 #include "solver/rng.h"
 
 namespace kel {
@@ -455,6 +456,30 @@ void SynthSubs(Project& p, int64_t count, uint64_t seed) {
       if (++m > 12) m = 1, y++;
     }
   }
+}
+
+std::string LongText(std::string_view head, size_t runes) {
+  std::string s(head);
+  for (int k = 0; s.size() < 4 * runes; k++)  // no letter takes more than 4 bytes
+    s += " длинное имя " + std::to_string(k);
+  return firstRunes(s, runes);
+}
+
+void LongTexts(Project& p, size_t runes) {
+  p.School = LongText(p.School, runes);
+  p.Year = LongText(p.Year, runes);
+  p.Note = LongText("Заметка", runes);
+  for (std::string& b : p.Bells) b = LongText(b, runes);
+  for (auto& c : p.Classes) c->Name = LongText(c->Name, runes);
+  for (auto& t : p.Teachers) {
+    t->Name = LongText(t->Name, runes);
+    t->Short = LongText(t->Short, runes);
+  }
+  for (auto& s : p.Subjects) {
+    s->Name = LongText(s->Name, runes);
+    s->Short = LongText(s->Short, runes);
+  }
+  for (auto& r : p.Rooms) r->Name = LongText(r->Name, runes);
 }
 
 }  // namespace kel

@@ -81,6 +81,46 @@ TEST(XlsxWriter, SheetDocument) {
   EXPECT_EQ(wide.xml().find("<mergeCells"), std::string::npos);
 }
 
+// A cell holds 32,767 UTF-16 units: a longer text is written as its beginning that fits with
+// "…", never half a character; any shorter one as it is.
+TEST(XlsxWriter, ACellTextWithinTheCellLimit) {
+  auto times = [](std::string_view s, size_t n) {
+    std::string o;
+    for (size_t i = 0; i < n; i++) o += s;
+    return o;
+  };
+  const std::string clef = "\U0001D11E";  // two units
+  struct Case {
+    std::string v, written;
+  } cases[] = {
+      {times("a", 32767), times("a", 32767)},
+      {times("a", 32768), times("a", 32766) + "…"},
+      {times("я", 20000), times("я", 20000)},  // 40,000 bytes, 20,000 units
+      {times("я", 32766) + "ё", times("я", 32766) + "ё"},
+      {times("я", 32766) + "ёё", times("я", 32766) + "…"},
+      {times(clef, 16383) + "a", times(clef, 16383) + "a"},
+      {"a" + times(clef, 20000), "a" + times(clef, 16382) + "…"},  // the next pair would pass it
+      {times(clef, 20000), times(clef, 16383) + "…"},
+      {times("\x01", 100) + times("a", 32767), times("a", 32767)},  // dropped, counted none
+      {times("\xFF", 32768), times("\xEF\xBF\xBD", 32766) + "…"},
+  };
+  xSheet s;
+  for (const Case& c : cases) s.rows.push_back({{c.v, xsBody}});
+  const std::string x = s.xml();
+  const std::string open = "<t xml:space=\"preserve\">";
+  size_t at = 0;
+  for (size_t i = 0; i < std::size(cases); i++) {
+    SCOPED_TRACE(i);
+    at = x.find(open, at);
+    ASSERT_NE(at, std::string::npos);
+    at += open.size();
+    size_t end = x.find("</t>", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_TRUE(x.compare(at, end - at, cases[i].written) == 0) << "written " << end - at << " bytes";
+    at = end;
+  }
+}
+
 TEST(XlsxWriter, StylesCarryTheAccentMaskedTo24Bits) {
   EXPECT_NE(xlsxStyles().find("<fgColor rgb=\"FFE86A16\"/>"), std::string::npos);
   std::string st = xlsxStyles({0xAB00000F, 0});

@@ -150,6 +150,10 @@ TEST(PictureMenu, WeekSubtitleAndFooter) {
   EXPECT_EQ(weekSubtitle(*p), "Лицей · 2026/2027");
   p->Year.clear();
   EXPECT_EQ(weekSubtitle(*p), "Лицей");
+  // stored texts as long as the exports write them, and longer
+  p->School = std::string(1000, 'L');
+  p->Year = std::string(1001, 'Y');
+  EXPECT_EQ(weekSubtitle(*p), p->School + " · " + std::string(1000, 'Y') + "…");
   EXPECT_EQ(pictureFooter("05.09.2026").rfind("Kelmora · ", 0), 0u);
   EXPECT_NE(pictureFooter("05.09.2026").find(" · 05.09.2026"), std::string::npos);
 }

@@ -298,31 +298,11 @@ TEST(Speed, SubstitutionsOfALongHistory) {
   app.switchPage(pageHome);
 }
 
-// head, then blanks and words up to 100,000 letters.
-std::string longText(std::string_view head) {
-  std::string s(head);
-  for (int k = 0; s.size() < 300000; k++) s += " длинное имя " + std::to_string(k);
-  return firstRunes(s, 100000);
-}
-
 TEST(Speed, PagesWithEveryTextLong) {
   test::TempDir tmp;
   ModalRecorder rec;
   ProjectP p = DemoProject();
-  p->School = longText(p->School);
-  p->Year = longText(p->Year);
-  p->Note = longText("Заметка");
-  for (std::string& b : p->Bells) b = longText(b);
-  for (auto& c : p->Classes) c->Name = longText(c->Name);
-  for (auto& t : p->Teachers) {
-    t->Name = longText(t->Name);
-    t->Short = longText(t->Short);
-  }
-  for (auto& s : p->Subjects) {
-    s->Name = longText(s->Name);
-    s->Short = longText(s->Short);
-  }
-  for (auto& r : p->Rooms) r->Name = longText(r->Name);
+  LongTexts(*p);
   p->SyncLessons();
   SolverP s = NewSolver(p);
   s->Seed(3);

@@ -327,6 +327,8 @@ TEST(SubstTexts, LinesTitlesPillMenusAndRows) {
   EXPECT_EQ(sheetDay("06.03.2026", 4), 4);
   EXPECT_EQ(pictureSubtitle(*p, 2), "Среда · Моя школа");
   EXPECT_EQ(pictureSubtitle(*p, -2), "Моя школа");
+  p->School = std::string(1001, 'S');
+  EXPECT_EQ(pictureSubtitle(*p, 2), "Среда · " + std::string(1000, 'S') + "…");
 }
 
 }  // namespace
