@@ -93,8 +93,12 @@ bool keepsStored(std::string_view typed, const std::string& stored) {
   return runeCount(stored) > size_t(kNameFieldChars) && typed == shownName(stored);
 }
 
-// A name as a message box or the status line quotes it.
+// A name as a message box, the status line, a card's title or a summary panel quotes it.
 std::string quoted(std::string_view name) { return cutRunes(name, kShownNameRunes); }
+
+// A summary panel's text: a line or a few wrapped lines show no more than this.
+constexpr size_t kPanelTextRunes = 500;
+std::string panelText(std::string_view s) { return cutRunes(s, kPanelTextRunes); }
 
 std::string perDayLabel(int n) { return "не более " + itoa(n); }
 
@@ -234,7 +238,7 @@ SaveResult saveClass(Project& p, int32_t id, const ClassForm& f) {
 
 std::string classTitle(const Project& p, int32_t id) {
   ClassP c = p.Class(id);
-  return "Класс " + (c ? c->Name : std::string("—"));
+  return "Класс " + (c ? quoted(c->Name) : std::string("—"));
 }
 
 const std::vector<ListColumn<Class>>& classColumns() {
@@ -372,7 +376,7 @@ SaveResult saveTeacher(Project& p, int32_t id, const TeacherForm& f) {
 
 std::string teacherTitle(const Project& p, int32_t id) {
   TeacherP t = p.Teacher(id);
-  return t ? t->Name : "—";
+  return t ? quoted(t->Name) : "—";
 }
 
 const std::vector<ListColumn<Teacher>>& teacherColumns() {
@@ -497,7 +501,7 @@ SaveResult saveSubject(Project& p, int32_t id, const SubjectForm& f) {
 
 std::string subjectTitle(const Project& p, int32_t id) {
   SubjectP s = p.Subject(id);
-  return s ? s->Name : "—";
+  return s ? quoted(s->Name) : "—";
 }
 
 const std::vector<ListColumn<Subject>>& subjectColumns() {
@@ -587,7 +591,7 @@ SaveResult saveRoom(Project& p, int32_t id, const RoomForm& f) {
 
 std::string roomTitle(const Project& p, int32_t id) {
   RoomP r = p.Room(id);
-  return r ? r->Name : "";
+  return r ? quoted(r->Name) : "";
 }
 
 std::string roomHolders(const Project& p, int32_t id) {
@@ -651,7 +655,7 @@ int infoHead(Panel& out, int x, int y, int w, int icon, const std::string& title
   PanelOp ic = op(PanelOp::Icon, {x, y + S(10), S(16), S(16)}, "", PanelFont::UI, colAccent);
   ic.icon = icon;
   out.push_back(ic);
-  out.push_back(line({x + S(24), y + S(8), w - S(24), S(20)}, title, PanelFont::Bold, colInk));
+  out.push_back(line({x + S(24), y + S(8), w - S(24), S(20)}, panelText(title), PanelFont::Bold, colInk));
   return y + S(34);
 }
 
@@ -666,12 +670,12 @@ std::string classSubjects(const Project& p, int32_t id) {
   std::vector<sh> items;
   for (const SubjectP& s : PlanSubjects(p)) {
     int64_t n = ClassSubjectHours(p, id, s->ID).Hours;
-    if (n > 0) items.push_back({s->Short, n});
+    if (n > 0) items.push_back({quoted(s->Short), n});
   }
   std::stable_sort(items.begin(), items.end(), [](const sh& a, const sh& b) { return a.h > b.h; });
   std::vector<std::string> parts;
   for (const sh& it : items) parts.push_back(it.name + " " + itoa(it.h));
-  return join(parts, " · ");
+  return panelText(join(parts, " · "));
 }
 
 }  // namespace
@@ -746,9 +750,9 @@ Panel teacherPanel(const Project& p, const Solver* sv, int32_t id, int x, int y,
   std::string text = "Нагрузка: " + LoadText(hours, t->Rate) + " ч.";
   std::vector<std::string> heads;
   for (auto& c : p.Classes)
-    if (c->Head == id) heads.push_back(c->Name);
+    if (c->Head == id) heads.push_back(quoted(c->Name));
   if (!heads.empty()) text += "  ·  кл. рук. " + join(heads, ", ");
-  out.push_back(line({x, y, w, S(20)}, text, PanelFont::Bold, color));
+  out.push_back(line({x, y, w, S(20)}, panelText(text), PanelFont::Bold, color));
   out.push_back(barOp({x, y + S(22), w, S(6)}, double(hours) / double(std::max(t->Rate, 1)), color));
   y += S(34);
   h -= S(34);
@@ -769,8 +773,10 @@ Panel teacherPanel(const Project& p, const Solver* sv, int32_t id, int x, int y,
   }
   std::vector<std::string> loads;
   for (auto& l : p.Loads)
-    if (l->Teacher == id) loads.push_back(p.ClassName(l->Class) + " " + p.SubjectShort(l->Subject) + " " + itoa(l->Hours));
-  std::string what = loads.empty() ? "Пока не ведёт уроков — назначьте на вкладке «Нагрузка»" : "Ведёт: " + join(loads, ", ");
+    if (l->Teacher == id)
+      loads.push_back(quoted(p.ClassName(l->Class)) + " " + quoted(p.SubjectShort(l->Subject)) + " " + itoa(l->Hours));
+  std::string what =
+      loads.empty() ? "Пока не ведёт уроков — назначьте на вкладке «Нагрузка»" : panelText("Ведёт: " + join(loads, ", "));
   out.push_back(op(PanelOp::Wrap, {x, y, w, std::max(h, S(18))}, what, PanelFont::Small, colMuted));
   return out;
 }
@@ -792,7 +798,7 @@ Panel subjectPanel(const Project& p, int32_t id, int x, int y, int w, int h) {
     if (l->Subject != id) continue;
     auto it = std::find_if(teachers.begin(), teachers.end(), [&](const Held& t) { return t.teacher == l->Teacher; });
     if (it == teachers.end()) it = teachers.insert(teachers.end(), Held{l->Teacher, {}, 0});
-    std::string label = p.ClassName(l->Class);
+    std::string label = quoted(p.ClassName(l->Class));
     if (l->Group > 0) label += " гр." + itoa(l->Group);
     it->labels.push_back(label);
     it->hours += l->Hours;
@@ -815,8 +821,8 @@ Panel subjectPanel(const Project& p, int32_t id, int x, int y, int w, int h) {
       break;
     }
     TeacherP who = p.Teacher(t.teacher);
-    std::string name = who ? who->Short : "не назначен";
-    out.push_back(line({x, top, w, S(18)}, name + " — " + itoa(t.hours) + " ч.: " + join(t.labels, ", "),
+    std::string name = who ? quoted(who->Short) : "не назначен";
+    out.push_back(line({x, top, w, S(18)}, panelText(name + " — " + itoa(t.hours) + " ч.: " + join(t.labels, ", ")),
                        PanelFont::Small, colInk));
     top += S(20);
   }
@@ -834,7 +840,7 @@ Panel roomPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, in
   for (auto& l : p.Loads) {
     if (p.EffRoom(*l) != id) continue;
     used += l->Hours;
-    std::string s = p.SubjectShort(l->Subject);
+    std::string s = quoted(p.SubjectShort(l->Subject));
     if (std::find(subjects.begin(), subjects.end(), s) == subjects.end()) subjects.push_back(s);
   }
   int64_t possible = 0;
@@ -849,7 +855,7 @@ Panel roomPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, in
   out.push_back(barOp({x, top, w, S(6)}, ratio(used, possible), color));
   top += S(14);
   if (!subjects.empty() && bottom >= top + S(18)) {
-    out.push_back(line({x, top, w, S(18)}, "Предметы: " + join(subjects, ", "), PanelFont::Small, colMuted));
+    out.push_back(line({x, top, w, S(18)}, panelText("Предметы: " + join(subjects, ", ")), PanelFont::Small, colMuted));
     top += S(22);
   }
   if (!sv) return out;
