@@ -18,6 +18,16 @@ static const wchar_t* shownW(std::string_view s) {
   return s.size() <= kListCellRunes ? W(s) : W(cutRunes(s, kListCellRunes));
 }
 
+// What a list view keeps of a cell for its tip, and a drop-down list of an item: so much of a
+// long text, not all of it.
+static constexpr size_t kCellTipRunes = 1000;
+static std::vector<std::string> keptTexts(const std::vector<std::string>& texts, size_t runes) {
+  std::vector<std::string> out;
+  out.reserve(texts.size());
+  for (const std::string& t : texts) out.push_back(t.size() <= runes ? t : cutRunes(t, runes));
+  return out;
+}
+
 template <class T>
 using HandleTable = std::unordered_map<HWND, std::shared_ptr<T>>;
 
@@ -303,7 +313,8 @@ ComboP NewCombo(HWND parent) {
   return c;
 }
 
-void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<int>& newIDs) {
+void Combo::SetItems(const std::vector<std::string>& all, const std::vector<int>& newIDs) {
+  std::vector<std::string> labels = keptTexts(all, kListCellRunes);
   if (newIDs == ids && labels == this->labels) {  // the same items: nothing to refill
     if (Sel() < 0 && !labels.empty()) SetSel(0);
     return;
@@ -313,8 +324,8 @@ void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<i
   SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
   for (const std::string& s : labels) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shownW(s)));
   ids = newIDs;
-  this->labels = labels;
-  if (!SetSelID(keep) && !labels.empty()) SetSel(0);
+  this->labels = std::move(labels);
+  if (!SetSelID(keep) && !this->labels.empty()) SetSel(0);
 }
 
 void Combo::SetItems(const std::vector<std::string>& labels) {
@@ -324,13 +335,13 @@ void Combo::SetItems(const std::vector<std::string>& labels) {
 }
 
 void Combo::SetPick(const ComboPick& p) {
-  if (ids != p.items.ids || labels != p.items.labels) {
+  std::vector<std::string> shown = keptTexts(p.items.labels, kListCellRunes);
+  if (ids != p.items.ids || labels != shown) {
     NoRedraw quiet(hwnd);
     SendMessage(hwnd, CB_RESETCONTENT, 0, 0);
-    for (const std::string& s : p.items.labels)
-      SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shownW(s)));
+    for (const std::string& s : shown) SendMessage(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(s)));
     ids = p.items.ids;
-    labels = p.items.labels;
+    labels = std::move(shown);
   }
   SetSel(p.index);
 }
@@ -509,7 +520,8 @@ void ListView::Clear() {
   texts.clear();
 }
 
-int ListView::Add(int id, const std::vector<std::string>& row) {
+int ListView::Add(int id, const std::vector<std::string>& all) {
+  const std::vector<std::string> row = keptTexts(all, kCellTipRunes);
   std::wstring first(shownW(row.empty() ? std::string_view() : std::string_view(row[0])));
   LVITEMW it{};
   it.mask = LVIF_TEXT;
@@ -549,7 +561,7 @@ void ListView::Fill(const std::vector<int>& rowIDs, const std::vector<std::vecto
       setRowState(hwnd, int(i), 0, LVIS_SELECTED | LVIS_FOCUSED);
       ids[i] = rowIDs[i];
     }
-    const std::vector<std::string>& now = rows[i];
+    std::vector<std::string> now = keptTexts(rows[i], kCellTipRunes);
     std::vector<std::string>& shown = texts[i];
     const size_t cells = std::max(now.size(), shown.size());
     for (size_t k = 0; k < cells; k++) {
@@ -558,7 +570,7 @@ void ListView::Fill(const std::vector<int>& rowIDs, const std::vector<std::vecto
       if (k >= shown.size() && want.empty()) continue;
       setText(int(i), int(k), want);
     }
-    shown = now;
+    shown = std::move(now);
   }
   for (size_t i = ids.size(); i < n; i++) Add(rowIDs[i], rows[i]);
 }

@@ -580,6 +580,40 @@ TEST_F(Controls, ListViewCellCutByItsColumnHasItsWholeTextAsTip) {
   EXPECT_EQ(tipOver(cell(1, 1)), "");
 }
 
+// A stored text of 100,000 letters: a list keeps a thousand of them for the cell's tip and shows
+// its 260, a drop-down list keeps and shows its 260; the same text again changes nothing.
+TEST_F(Controls, ListsKeepOnlyWhatTheyShowOfALongText) {
+  std::string name = "Иванова";
+  while (name.size() < 300000) name += " длинное имя";
+  name = firstRunes(name, 100000);
+  ListViewP lv = NewListView(parent, {{"Учитель", 1}, {"Часов", 1}}, false);
+  lv->Move(0, 0, 24 + 2 * 70, 300);
+  lv->Fill({1}, {{name, "18"}});
+  const std::string tip = lv->CutText(0, 0);
+  EXPECT_EQ(runeCount(tip), 1001u);
+  EXPECT_EQ(tip, cutRunes(name, 1000));
+  wchar_t shown[1000] = {};
+  LVITEMW it{};
+  it.pszText = shown;
+  it.cchTextMax = 1000;
+  SendMessageW(lv->hwnd, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&it));
+  EXPECT_EQ(fromW(shown), cutRunes(name, kListCellRunes));
+  lv->Select(0);
+  lv->Fill({1}, {{name, "18"}});
+  EXPECT_EQ(lv->Sel(), 0) << "the row did not change";
+
+  ComboP c = NewCombo(parent);
+  c->SetItems({"— нет —", name}, {0, 5});
+  ASSERT_EQ(c->labels.size(), 2u);
+  EXPECT_EQ(c->labels[1], cutRunes(name, kListCellRunes));
+  c->SetSelID(5);
+  c->SetItems({"— нет —", name}, {0, 5});
+  EXPECT_EQ(c->SelID(), 5);
+  c->SetPick(pickValue(ComboItems{{"— нет —", name}, {0, 5}}, 0, ValueRule::orElse(0)));
+  EXPECT_EQ(c->labels[1], cutRunes(name, kListCellRunes));
+  EXPECT_EQ(c->SelID(), 0);
+}
+
 TEST_F(Controls, NoRedrawLeavesAWindowShownOrHiddenAsItWas) {
   ListViewP lv = NewListView(parent, {{"Имя", 1}}, false);
   ShowWindow(parent, SW_SHOWNA);
