@@ -240,10 +240,13 @@ NotifyResult SubstPage::Notify(NMHDR* hdr, LPARAM) {
   if (loading || !hdr || !lvT) return {};
   if (hdr->hwndFrom == lvT->hwnd && hdr->code == LVN_ITEMCHANGED) {
     auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
+    const bool ticked = ((nm->uNewState & kStateBits) >> 12) == 2;
+    if (((nm->uNewState ^ nm->uOldState) & kStateBits) && nm->iItem >= 0 && size_t(nm->iItem) < shownTicks.size())
+      shownTicks[size_t(nm->iItem)] = ticked ? 1 : 0;
     if (((nm->uNewState ^ nm->uOldState) & kStateBits) && (nm->uOldState & kStateBits)) {
       int tid = idAt(lvT->ids, nm->iItem, 0);
       bind();
-      tick(tid, ((nm->uNewState & kStateBits) >> 12) == 2);
+      tick(tid, ticked);
       reportTick();
       app.sysInvalidate();
     }
@@ -371,8 +374,13 @@ void SubstPage::teachersChanged() {
     rows.push_back({r.name, r.lessons});
   }
   lvT->Fill(ids, rows);
-  for (size_t i = 0; i < teachers.size(); i++)
-    if (lvT->Checked(int(i)) != teachers[i].ticked) lvT->SetChecked(int(i), teachers[i].ticked);
+  // a row rewritten in place keeps its tick; a new row has none yet, which the list tells
+  shownTicks.resize(teachers.size(), -1);
+  for (size_t i = 0; i < teachers.size(); i++) {
+    const bool on = shownTicks[i] < 0 ? lvT->Checked(int(i)) : shownTicks[i] == 1;
+    if (on != teachers[i].ticked) lvT->SetChecked(int(i), teachers[i].ticked);
+    shownTicks[i] = teachers[i].ticked ? 1 : 0;
+  }
 }
 
 void SubstPage::entriesChanged() {

@@ -325,6 +325,57 @@ TEST_F(Subst, TheCalendarFollowsStoresMonthsAndData) {
   EXPECT_EQ(pg->calData().summary, empty);
 }
 
+// Counts the messages of one kind a window gets while it lives.
+class MessageCount {
+ public:
+  MessageCount(HWND hwnd, UINT msg) : hwnd_(hwnd), msg_(msg) {
+    SetWindowSubclass(hwnd_, proc, 77, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~MessageCount() { RemoveWindowSubclass(hwnd_, proc, 77); }
+  int n = 0;
+
+ private:
+  static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+    auto* c = reinterpret_cast<MessageCount*>(self);
+    if (msg == c->msg_) c->n++;
+    return DefSubclassProc(hwnd, msg, wp, lp);
+  }
+  HWND hwnd_;
+  UINT msg_;
+};
+
+// A day switch writes the ticks it changes and asks the absent-teacher list for none; the
+// ticks the user sets in the list stay right across the switches.
+TEST_F(Subst, ADaySwitchAsksTheListForNoTicks) {
+  ModalRecorder rec;
+  type("01.03.2027");
+  const int row = busyRow();
+  ASSERT_GE(row, 0);
+  pg->lvT->SetChecked(row, true);  // as a click would
+  ASSERT_TRUE(pg->teachers[size_t(row)].ticked);
+  auto listMatches = [&] {
+    for (size_t i = 0; i < pg->teachers.size(); i++)
+      if (pg->lvT->Checked(int(i)) != pg->teachers[i].ticked) return false;
+    return true;
+  };
+  {
+    MessageCount asks(pg->lvT->hwnd, LVM_GETITEMSTATE);
+    press(pg->bNext);
+    EXPECT_FALSE(pg->teachers[size_t(row)].ticked) << "no records on the next day";
+    press(pg->bPrev);
+    EXPECT_EQ(asks.n, 0) << "of " << pg->teachers.size() << " rows";
+  }
+  EXPECT_TRUE(pg->teachers[size_t(row)].ticked);
+  EXPECT_TRUE(listMatches());
+  pg->lvT->SetChecked(row, false);
+  EXPECT_TRUE(stored("01.03.2027").empty());
+  press(pg->bNext);
+  press(pg->bPrev);
+  EXPECT_FALSE(pg->teachers[size_t(row)].ticked);
+  EXPECT_TRUE(listMatches());
+  EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_F(Subst, TheArrowSwitchOnTheFortyFourClassSchool) {
   static ProjectP big = solved(SynthSchool(44, 1), 1500);
   app.setProject(big, "");
