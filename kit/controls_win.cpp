@@ -457,14 +457,28 @@ static LRESULT CALLBACK listHover(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UIN
   return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
+void ListView::dispInfo(NMLVDISPINFOW* d) const {
+  LVITEMW& it = d->item;
+  if (!(it.mask & LVIF_TEXT) || !it.pszText || it.cchTextMax <= 0) return;
+  const size_t row = size_t(it.iItem), col = size_t(it.iSubItem);
+  const bool known = it.iItem >= 0 && it.iSubItem >= 0 && row < texts.size() && col < texts[row].size();
+  lstrcpynW(it.pszText, known ? shownW(texts[row][col]) : L"", it.cchTextMax);
+}
+
 bool routeCustomDraw(const NMHDR* hdr, LRESULT* result) {
-  if (!hdr || hdr->code != UINT(NM_CUSTOMDRAW)) return false;
+  if (!hdr || (hdr->code != UINT(NM_CUSTOMDRAW) && hdr->code != UINT(LVN_GETDISPINFOW))) return false;
   ListView* lv = listViewOf(hdr->hwndFrom);
   if (!lv) return false;
   // a handle left behind by a destroyed list view may now name another kind of window
   wchar_t cls[32] = {};
   GetClassNameW(hdr->hwndFrom, cls, 32);
   if (lstrcmpiW(cls, WC_LISTVIEWW) != 0) return false;
+  if (hdr->code == UINT(LVN_GETDISPINFOW)) {
+    if (!lv->TextOnDemand) return false;
+    lv->dispInfo(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(hdr)));
+    *result = 0;
+    return true;
+  }
   *result = lv->customDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(hdr)));
   return true;
 }
@@ -526,7 +540,7 @@ int ListView::Add(int id, const std::vector<std::string>& all) {
   LVITEMW it{};
   it.mask = LVIF_TEXT;
   it.iItem = Count();
-  it.pszText = first.data();
+  it.pszText = TextOnDemand ? LPSTR_TEXTCALLBACKW : first.data();
   int at = int(SendMessage(hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)));
   if (at < 0) return at;
   size_t pos = std::min<size_t>(size_t(at), ids.size());
@@ -540,7 +554,7 @@ void ListView::setText(int row, int col, const std::string& s) {
   std::wstring t(shownW(s));
   LVITEMW sub{};
   sub.iSubItem = col;
-  sub.pszText = t.data();
+  sub.pszText = TextOnDemand ? LPSTR_TEXTCALLBACKW : t.data();
   SendMessage(hwnd, LVM_SETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&sub));
 }
 
@@ -568,6 +582,7 @@ void ListView::Fill(const std::vector<int>& rowIDs, const std::vector<std::vecto
       const std::string& want = k < now.size() ? now[k] : std::string();
       if (k < shown.size() && shown[k] == want) continue;
       if (k >= shown.size() && want.empty()) continue;
+      if (TextOnDemand && k < shown.size()) continue;  // asked for when the list is drawn again
       setText(int(i), int(k), want);
     }
     shown = std::move(now);

@@ -50,6 +50,8 @@ void SubstPage::Create(HWND parent) {
     return entryColor(*proj, i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)].get() : nullptr, col);
   };
   lvC = NewListView(parent, {{"Свободный учитель", 6}, {"Почему подходит", 6}, {"Уроков в этот день", 3}}, false);
+  // a date switch refills the lists: they ask for the texts of the rows they show
+  for (const ListViewP& lv : {lvT, lvS, lvC}) lv->TextOnDemand = true;
   bAssign = NewButton(parent, "Назначить замену", iconCheck, kindPrimary);
   bCancel = NewButton(parent, "Урок не проводится", iconCross, kindSecondary);
   bPrint = NewButton(parent, "Печать и отчёты", iconPrinter, kindSecondary);
