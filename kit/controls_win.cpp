@@ -18,9 +18,8 @@ static const wchar_t* shownW(std::string_view s) {
   return s.size() <= kListCellRunes ? W(s) : W(cutRunes(s, kListCellRunes));
 }
 
-// What a list view keeps of a cell for its tip, and a drop-down list of an item: so much of a
-// long text, not all of it.
-static constexpr size_t kCellTipRunes = 1000;
+// What a list view keeps of a cell for its tip (kListTipRunes), and a drop-down list of an item
+// (kListCellRunes): so much of a long text, not all of it.
 static std::vector<std::string> keptTexts(const std::vector<std::string>& texts, size_t runes) {
   std::vector<std::string> out;
   out.reserve(texts.size());
@@ -535,7 +534,7 @@ void ListView::Clear() {
 }
 
 int ListView::Add(int id, const std::vector<std::string>& all) {
-  const std::vector<std::string> row = keptTexts(all, kCellTipRunes);
+  const std::vector<std::string> row = keptTexts(all, kListTipRunes);
   std::wstring first(shownW(row.empty() ? std::string_view() : std::string_view(row[0])));
   LVITEMW it{};
   it.mask = LVIF_TEXT;
@@ -575,7 +574,7 @@ void ListView::Fill(const std::vector<int>& rowIDs, const std::vector<std::vecto
       setRowState(hwnd, int(i), 0, LVIS_SELECTED | LVIS_FOCUSED);
       ids[i] = rowIDs[i];
     }
-    std::vector<std::string> now = keptTexts(rows[i], kCellTipRunes);
+    std::vector<std::string> now = keptTexts(rows[i], kListTipRunes);
     std::vector<std::string>& shown = texts[i];
     const size_t cells = std::max(now.size(), shown.size());
     for (size_t k = 0; k < cells; k++) {

@@ -96,11 +96,28 @@ bool keepsStored(std::string_view typed, const std::string& stored) {
 // A name as a message box, the status line, a card's title or a summary panel quotes it.
 std::string quoted(std::string_view name) { return cutRunes(name, kShownNameRunes); }
 
+// A name as a list's cell keeps it (for its tip) and as a drop-down list shows it.
+std::string cell(std::string_view s) { return cutRunes(s, kListTipRunes); }
+std::string item(std::string_view s) { return cutRunes(s, kListCellRunes); }
+
 // A summary panel's text: a line or a few wrapped lines show no more than this.
 constexpr size_t kPanelTextRunes = 500;
 std::string panelText(std::string_view s) { return cutRunes(s, kPanelTextRunes); }
 
 std::string perDayLabel(int n) { return "не более " + itoa(n); }
+
+// The teacher's subjects by their short names, each as a message quotes it, in load order.
+std::string teacherSubjects(const Project& p, int32_t id) {
+  std::vector<int32_t> seen;
+  std::vector<std::string> parts;
+  for (auto& l : p.Loads) {
+    if (!l || l->Teacher != id || std::find(seen.begin(), seen.end(), l->Subject) != seen.end()) continue;
+    seen.push_back(l->Subject);
+    SubjectP s = p.Subject(l->Subject);
+    parts.push_back(s ? quoted(s->Short) : "—");
+  }
+  return cell(join(parts, ", "));
+}
 
 uint32_t loadColor(int64_t hours, int32_t rate) {
   switch (LoadState(hours, rate).State) {
@@ -144,7 +161,7 @@ std::string wishText(const Project& p, const Teacher& t) {
 ComboItems roomItems(const Project& p, const std::string& first) {
   ComboItems it{{first}, {0}};
   for (auto& r : p.Rooms) {
-    it.labels.push_back(r->Name);
+    it.labels.push_back(item(r->Name));
     it.ids.push_back(r->ID);
   }
   return it;
@@ -166,7 +183,7 @@ ComboItems startItems(const Project& p) {
 ComboItems headItems(const Project& p) {
   ComboItems it{{"— не указан —"}, {0}};
   for (auto& t : p.Teachers) {
-    it.labels.push_back(t->Name);
+    it.labels.push_back(item(t->Name));
     it.ids.push_back(t->ID);
   }
   return it;
@@ -243,7 +260,7 @@ std::string classTitle(const Project& p, int32_t id) {
 
 const std::vector<ListColumn<Class>>& classColumns() {
   static const std::vector<ListColumn<Class>> cols = {
-      {"Класс", 3, [](const Project&, const Class& c) { return c.Name; }},
+      {"Класс", 3, [](const Project&, const Class& c) { return cell(c.Name); }},
       {"Часов / норма", 4,
        [](const Project& p, const Class& c) {
          std::string hours = itoa(p.ClassHours(c.ID));
@@ -258,11 +275,15 @@ const std::vector<ListColumn<Class>>& classColumns() {
        }},
       {"В день до", 3, [](const Project&, const Class& c) { return itoa(c.MaxPerDay); }},
       {"Начало", 3, [](const Project&, const Class& c) { return "с " + itoa(int64_t(c.Start) + 1) + "-го"; }},
-      {"Кабинет", 3, [](const Project& p, const Class& c) { return p.RoomName(c.Room); }},
+      {"Кабинет", 3,
+       [](const Project& p, const Class& c) {
+         RoomP r = p.Room(c.Room);
+         return r ? cell(r->Name) : std::string();
+       }},
       {"Кл. руководитель", 5,
        [](const Project& p, const Class& c) {
          TeacherP head = c.Head ? p.Teacher(c.Head) : nullptr;
-         return head ? head->Short : std::string();
+         return head ? cell(head->Short) : std::string();
        }},
   };
   return cols;
@@ -381,11 +402,11 @@ std::string teacherTitle(const Project& p, int32_t id) {
 
 const std::vector<ListColumn<Teacher>>& teacherColumns() {
   static const std::vector<ListColumn<Teacher>> cols = {
-      {"Ф. И. О.", 6, [](const Project&, const Teacher& t) { return t.Name; }},
+      {"Ф. И. О.", 6, [](const Project&, const Teacher& t) { return cell(t.Name); }},
       {"Нагрузка (ч. из ставки)", 5,
        [](const Project& p, const Teacher& t) { return LoadText(p.TeacherHours(t.ID), t.Rate); },
        [](const Project& p, const Teacher& t) { return loadColor(p.TeacherHours(t.ID), t.Rate); }},
-      {"Предметы", 5, [](const Project& p, const Teacher& t) { return p.TeacherSubjects(t.ID); }},
+      {"Предметы", 5, [](const Project& p, const Teacher& t) { return teacherSubjects(p, t.ID); }},
       {"Не работает", 3, [](const Project& p, const Teacher& t) { return busyDays(p, t.Busy); }},
       {"Пожелания", 3, [](const Project& p, const Teacher& t) { return wishText(p, t); }},
   };
@@ -506,12 +527,16 @@ std::string subjectTitle(const Project& p, int32_t id) {
 
 const std::vector<ListColumn<Subject>>& subjectColumns() {
   static const std::vector<ListColumn<Subject>> cols = {
-      {"Предмет", 6, [](const Project&, const Subject& s) { return s.Name; },
+      {"Предмет", 6, [](const Project&, const Subject& s) { return cell(s.Name); },
        [](const Project& p, const Subject& s) { return p.subjColor(s.ID).Accent; }},
-      {"Кратко", 3, [](const Project&, const Subject& s) { return s.Short; }},
+      {"Кратко", 3, [](const Project&, const Subject& s) { return cell(s.Short); }},
       {"Трудность", 2, [](const Project&, const Subject& s) { return itoa(s.Difficulty); }},
       {"В день", 2, [](const Project&, const Subject& s) { return itoa(s.MaxPerDay); }},
-      {"Кабинет", 3, [](const Project& p, const Subject& s) { return p.RoomName(s.Room); }},
+      {"Кабинет", 3,
+       [](const Project& p, const Subject& s) {
+         RoomP r = p.Room(s.Room);
+         return r ? cell(r->Name) : std::string();
+       }},
       {"Часов", 2,
        [](const Project& p, const Subject& s) {
          int64_t hours = 0;
@@ -608,11 +633,11 @@ std::string roomHolders(const Project& p, int32_t id) {
 RoomFacts roomFacts(const Project& p) {
   RoomFacts f;
   for (auto& t : p.Teachers)
-    if (t->Room != 0) f.holders[t->Room].push_back(t->Short);
+    if (t->Room != 0) f.holders[t->Room].push_back(quoted(t->Short));
   for (auto& c : p.Classes)
-    if (c->Room != 0) f.holders[c->Room].push_back(c->Name);
+    if (c->Room != 0) f.holders[c->Room].push_back(quoted(c->Name));
   for (auto& s : p.Subjects)
-    if (s->Room != 0) f.holders[s->Room].push_back(s->Name);
+    if (s->Room != 0) f.holders[s->Room].push_back(quoted(s->Name));
   for (auto& l : p.Loads)
     if (l) f.hours[p.EffRoom(*l)] += l->Hours;
   return f;
@@ -620,12 +645,12 @@ RoomFacts roomFacts(const Project& p) {
 
 const std::vector<ListColumn<RoomLine>>& roomColumns() {
   static const std::vector<ListColumn<RoomLine>> cols = {
-      {"Кабинет", 4, [](const Project&, const RoomLine& l) { return l.room->Name; }},
+      {"Кабинет", 4, [](const Project&, const RoomLine& l) { return cell(l.room->Name); }},
       {"Классов одновременно", 4, [](const Project&, const RoomLine& l) { return itoa(l.room->Capacity); }},
       {"Закреплён за", 8,
        [](const Project&, const RoomLine& l) {
          auto h = l.facts->holders.find(l.room->ID);
-         return h == l.facts->holders.end() ? std::string() : join(h->second, ", ");
+         return h == l.facts->holders.end() ? std::string() : cell(join(h->second, ", "));
        }},
       {"Часов", 2,
        [](const Project&, const RoomLine& l) {
