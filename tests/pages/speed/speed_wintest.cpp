@@ -439,9 +439,10 @@ TEST(Speed, PagesWithEveryTextLong) {
               mib(roundWs), double(roundWs) / fileSize, mib(mem0.PagefileUsage), mib(mem1.PagefileUsage),
               mib(mem2.PagefileUsage), mib(roundCommit));
   std::printf("[ figure ] long texts: the process's peak working set %.1f MiB (%.2f x the file), peak commit %.1f "
-              "MiB (%.2f x the file); before the test's start %.1f / %.1f MiB\n",
+              "MiB (%.2f x the file); before the test's start %.1f / %.1f MiB, after the start %.1f / %.1f MiB\n",
               mib(mem2.PeakWorkingSetSize), double(mem2.PeakWorkingSetSize) / fileSize, mib(mem2.PeakPagefileUsage),
-              double(mem2.PeakPagefileUsage) / fileSize, mib(mem0.PeakWorkingSetSize), mib(mem0.PeakPagefileUsage));
+              double(mem2.PeakPagefileUsage) / fileSize, mib(mem0.PeakWorkingSetSize), mib(mem0.PeakPagefileUsage),
+              mib(mem1.PeakWorkingSetSize), mib(mem1.PeakPagefileUsage));
 }
 
 }  // namespace
