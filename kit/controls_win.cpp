@@ -18,6 +18,15 @@ static const wchar_t* shownW(std::string_view s) {
   return s.size() <= kListCellRunes ? W(s) : W(cutRunes(s, kListCellRunes));
 }
 
+// What a list view keeps of a cell for its tip (kListTipRunes), and a drop-down list of an item
+// (kListCellRunes): so much of a long text, not all of it.
+static std::vector<std::string> keptTexts(const std::vector<std::string>& texts, size_t runes) {
+  std::vector<std::string> out;
+  out.reserve(texts.size());
+  for (const std::string& t : texts) out.push_back(t.size() <= runes ? t : cutRunes(t, runes));
+  return out;
+}
+
 template <class T>
 using HandleTable = std::unordered_map<HWND, std::shared_ptr<T>>;
 
@@ -303,7 +312,8 @@ ComboP NewCombo(HWND parent) {
   return c;
 }
 
-void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<int>& newIDs) {
+void Combo::SetItems(const std::vector<std::string>& all, const std::vector<int>& newIDs) {
+  std::vector<std::string> labels = keptTexts(all, kListCellRunes);
   if (newIDs == ids && labels == this->labels) {  // the same items: nothing to refill
     if (Sel() < 0 && !labels.empty()) SetSel(0);
     return;
@@ -312,8 +322,8 @@ void Combo::SetItems(const std::vector<std::string>& labels, const std::vector<i
   NoRedraw quiet(hwnd);
   fill(labels);
   ids = newIDs;
-  this->labels = labels;
-  if (!SetSelID(keep) && !labels.empty()) SetSel(0);
+  this->labels = std::move(labels);
+  if (!SetSelID(keep) && !this->labels.empty()) SetSel(0);
 }
 
 void Combo::fill(const std::vector<std::string>& items) {
@@ -364,11 +374,12 @@ void Combo::SetItems(const std::vector<std::string>& labels) {
 }
 
 void Combo::SetPick(const ComboPick& p) {
-  if (ids != p.items.ids || labels != p.items.labels) {
+  std::vector<std::string> shown = keptTexts(p.items.labels, kListCellRunes);
+  if (ids != p.items.ids || labels != shown) {
     NoRedraw quiet(hwnd);
-    fill(p.items.labels);
+    fill(shown);
     ids = p.items.ids;
-    labels = p.items.labels;
+    labels = std::move(shown);
   }
   SetSel(p.index);
 }
@@ -553,14 +564,28 @@ static void watchMouse(HWND hwnd) {
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedProc));
 }
 
+void ListView::dispInfo(NMLVDISPINFOW* d) const {
+  LVITEMW& it = d->item;
+  if (!(it.mask & LVIF_TEXT) || !it.pszText || it.cchTextMax <= 0) return;
+  const size_t row = size_t(it.iItem), col = size_t(it.iSubItem);
+  const bool known = it.iItem >= 0 && it.iSubItem >= 0 && row < texts.size() && col < texts[row].size();
+  lstrcpynW(it.pszText, known ? shownW(texts[row][col]) : L"", it.cchTextMax);
+}
+
 bool routeCustomDraw(const NMHDR* hdr, LRESULT* result) {
-  if (!hdr || hdr->code != UINT(NM_CUSTOMDRAW)) return false;
+  if (!hdr || (hdr->code != UINT(NM_CUSTOMDRAW) && hdr->code != UINT(LVN_GETDISPINFOW))) return false;
   ListView* lv = listViewOf(hdr->hwndFrom);
   if (!lv) return false;
   // a handle left behind by a destroyed list view may now name another kind of window
   wchar_t cls[32] = {};
   GetClassNameW(hdr->hwndFrom, cls, 32);
   if (lstrcmpiW(cls, WC_LISTVIEWW) != 0) return false;
+  if (hdr->code == UINT(LVN_GETDISPINFOW)) {
+    if (!lv->TextOnDemand) return false;
+    lv->dispInfo(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(hdr)));
+    *result = 0;
+    return true;
+  }
   *result = lv->customDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(hdr)));
   return true;
 }
@@ -617,12 +642,13 @@ void ListView::Clear() {
   texts.clear();
 }
 
-int ListView::Add(int id, const std::vector<std::string>& row) {
+int ListView::Add(int id, const std::vector<std::string>& all) {
+  const std::vector<std::string> row = keptTexts(all, kListTipRunes);
   std::wstring first(shownW(row.empty() ? std::string_view() : std::string_view(row[0])));
   LVITEMW it{};
   it.mask = LVIF_TEXT;
   it.iItem = Count();
-  it.pszText = first.data();
+  it.pszText = TextOnDemand ? LPSTR_TEXTCALLBACKW : first.data();
   int at = int(SendMessage(hwnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)));
   if (at < 0) return at;
   size_t pos = std::min<size_t>(size_t(at), ids.size());
@@ -636,7 +662,7 @@ void ListView::setText(int row, int col, const std::string& s) {
   std::wstring t(shownW(s));
   LVITEMW sub{};
   sub.iSubItem = col;
-  sub.pszText = t.data();
+  sub.pszText = TextOnDemand ? LPSTR_TEXTCALLBACKW : t.data();
   SendMessage(hwnd, LVM_SETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&sub));
 }
 
@@ -657,16 +683,17 @@ void ListView::Fill(const std::vector<int>& rowIDs, const std::vector<std::vecto
       setRowState(hwnd, int(i), 0, LVIS_SELECTED | LVIS_FOCUSED);
       ids[i] = rowIDs[i];
     }
-    const std::vector<std::string>& now = rows[i];
+    std::vector<std::string> now = keptTexts(rows[i], kListTipRunes);
     std::vector<std::string>& shown = texts[i];
     const size_t cells = std::max(now.size(), shown.size());
     for (size_t k = 0; k < cells; k++) {
       const std::string& want = k < now.size() ? now[k] : std::string();
       if (k < shown.size() && shown[k] == want) continue;
       if (k >= shown.size() && want.empty()) continue;
+      if (TextOnDemand && k < shown.size()) continue;  // asked for when the list is drawn again
       setText(int(i), int(k), want);
     }
-    shown = now;
+    shown = std::move(now);
   }
   for (size_t i = ids.size(); i < n; i++) Add(rowIDs[i], rows[i]);
 }

@@ -130,6 +130,9 @@ struct ListView {
   std::vector<Col> cols;
   std::vector<int> ids;  // one per row
   CellColor Color;       // text color per cell; empty: ink everywhere
+  // The list asks for a cell's text when it draws it (set before the first row): a refill then
+  // writes nothing into the list for a row that changed, and redraws it.
+  bool TextOnDemand = false;
 
   // Sets the column widths only when the width or the columns changed.
   void Move(int x, int y, int w, int h);
@@ -150,6 +153,8 @@ struct ListView {
   bool Checked(int i) const;
   void Show(bool show);
   LRESULT customDraw(NMLVCUSTOMDRAW* cd) const;
+  // The answer to the list's request for a cell's text (TextOnDemand).
+  void dispInfo(NMLVDISPINFOW* d) const;
   // The text of a cell that its column cuts, "" when it fits (or there is no such cell). The
   // mouse over a cut cell shows it as the list's tip.
   std::string CutText(int row, int col) const;
@@ -177,7 +182,8 @@ using ListViewP = std::shared_ptr<ListView>;
 ListViewP NewListView(HWND parent, const std::vector<Col>& columns, bool checkboxes);
 // The kit's list view behind a window, or null.
 ListView* listViewOf(HWND hwnd);
-// NM_CUSTOMDRAW from one of the kit's list views: true and its answer in *result.
+// NM_CUSTOMDRAW, or a request for a cell's text (LVN_GETDISPINFOW), from one of the kit's list
+// views: true and its answer in *result.
 bool routeCustomDraw(const NMHDR* hdr, LRESULT* result);
 
 // ---- Form --------------------------------------------------------------------------------

@@ -80,6 +80,8 @@ using TextMeasure = std::function<int(std::string_view)>;
 // The letters of a text a list view cell or a drop-down list item is given at most: a list view
 // shows no more than 259 characters of a cell.
 inline constexpr size_t kListCellRunes = 260;
+// The letters of a cell a list keeps for the cell's tip at most.
+inline constexpr size_t kListTipRunes = 1000;
 
 // The ellipsis that ends a text cut short.
 inline constexpr std::string_view kEllipsis = "…";

@@ -93,10 +93,31 @@ bool keepsStored(std::string_view typed, const std::string& stored) {
   return runeCount(stored) > size_t(kNameFieldChars) && typed == shownName(stored);
 }
 
-// A name as a message box or the status line quotes it.
+// A name as a message box, the status line, a card's title or a summary panel quotes it.
 std::string quoted(std::string_view name) { return cutRunes(name, kShownNameRunes); }
 
+// A name as a list's cell keeps it (for its tip) and as a drop-down list shows it.
+std::string cell(std::string_view s) { return cutRunes(s, kListTipRunes); }
+std::string item(std::string_view s) { return cutRunes(s, kListCellRunes); }
+
+// A summary panel's text: a line or a few wrapped lines show no more than this.
+constexpr size_t kPanelTextRunes = 500;
+std::string panelText(std::string_view s) { return cutRunes(s, kPanelTextRunes); }
+
 std::string perDayLabel(int n) { return "не более " + itoa(n); }
+
+// The teacher's subjects by their short names, each as a message quotes it, in load order.
+std::string teacherSubjects(const Project& p, int32_t id) {
+  std::vector<int32_t> seen;
+  std::vector<std::string> parts;
+  for (auto& l : p.Loads) {
+    if (!l || l->Teacher != id || std::find(seen.begin(), seen.end(), l->Subject) != seen.end()) continue;
+    seen.push_back(l->Subject);
+    SubjectP s = p.Subject(l->Subject);
+    parts.push_back(s ? quoted(s->Short) : "—");
+  }
+  return cell(join(parts, ", "));
+}
 
 uint32_t loadColor(int64_t hours, int32_t rate) {
   switch (LoadState(hours, rate).State) {
@@ -140,7 +161,7 @@ std::string wishText(const Project& p, const Teacher& t) {
 ComboItems roomItems(const Project& p, const std::string& first) {
   ComboItems it{{first}, {0}};
   for (auto& r : p.Rooms) {
-    it.labels.push_back(r->Name);
+    it.labels.push_back(item(r->Name));
     it.ids.push_back(r->ID);
   }
   return it;
@@ -162,7 +183,7 @@ ComboItems startItems(const Project& p) {
 ComboItems headItems(const Project& p) {
   ComboItems it{{"— не указан —"}, {0}};
   for (auto& t : p.Teachers) {
-    it.labels.push_back(t->Name);
+    it.labels.push_back(item(t->Name));
     it.ids.push_back(t->ID);
   }
   return it;
@@ -234,12 +255,12 @@ SaveResult saveClass(Project& p, int32_t id, const ClassForm& f) {
 
 std::string classTitle(const Project& p, int32_t id) {
   ClassP c = p.Class(id);
-  return "Класс " + (c ? c->Name : std::string("—"));
+  return "Класс " + (c ? quoted(c->Name) : std::string("—"));
 }
 
 const std::vector<ListColumn<Class>>& classColumns() {
   static const std::vector<ListColumn<Class>> cols = {
-      {"Класс", 3, [](const Project&, const Class& c) { return c.Name; }},
+      {"Класс", 3, [](const Project&, const Class& c) { return cell(c.Name); }},
       {"Часов / норма", 4,
        [](const Project& p, const Class& c) {
          std::string hours = itoa(p.ClassHours(c.ID));
@@ -254,11 +275,15 @@ const std::vector<ListColumn<Class>>& classColumns() {
        }},
       {"В день до", 3, [](const Project&, const Class& c) { return itoa(c.MaxPerDay); }},
       {"Начало", 3, [](const Project&, const Class& c) { return "с " + itoa(int64_t(c.Start) + 1) + "-го"; }},
-      {"Кабинет", 3, [](const Project& p, const Class& c) { return p.RoomName(c.Room); }},
+      {"Кабинет", 3,
+       [](const Project& p, const Class& c) {
+         RoomP r = p.Room(c.Room);
+         return r ? cell(r->Name) : std::string();
+       }},
       {"Кл. руководитель", 5,
        [](const Project& p, const Class& c) {
          TeacherP head = c.Head ? p.Teacher(c.Head) : nullptr;
-         return head ? head->Short : std::string();
+         return head ? cell(head->Short) : std::string();
        }},
   };
   return cols;
@@ -372,16 +397,16 @@ SaveResult saveTeacher(Project& p, int32_t id, const TeacherForm& f) {
 
 std::string teacherTitle(const Project& p, int32_t id) {
   TeacherP t = p.Teacher(id);
-  return t ? t->Name : "—";
+  return t ? quoted(t->Name) : "—";
 }
 
 const std::vector<ListColumn<Teacher>>& teacherColumns() {
   static const std::vector<ListColumn<Teacher>> cols = {
-      {"Ф. И. О.", 6, [](const Project&, const Teacher& t) { return t.Name; }},
+      {"Ф. И. О.", 6, [](const Project&, const Teacher& t) { return cell(t.Name); }},
       {"Нагрузка (ч. из ставки)", 5,
        [](const Project& p, const Teacher& t) { return LoadText(p.TeacherHours(t.ID), t.Rate); },
        [](const Project& p, const Teacher& t) { return loadColor(p.TeacherHours(t.ID), t.Rate); }},
-      {"Предметы", 5, [](const Project& p, const Teacher& t) { return p.TeacherSubjects(t.ID); }},
+      {"Предметы", 5, [](const Project& p, const Teacher& t) { return teacherSubjects(p, t.ID); }},
       {"Не работает", 3, [](const Project& p, const Teacher& t) { return busyDays(p, t.Busy); }},
       {"Пожелания", 3, [](const Project& p, const Teacher& t) { return wishText(p, t); }},
   };
@@ -497,17 +522,21 @@ SaveResult saveSubject(Project& p, int32_t id, const SubjectForm& f) {
 
 std::string subjectTitle(const Project& p, int32_t id) {
   SubjectP s = p.Subject(id);
-  return s ? s->Name : "—";
+  return s ? quoted(s->Name) : "—";
 }
 
 const std::vector<ListColumn<Subject>>& subjectColumns() {
   static const std::vector<ListColumn<Subject>> cols = {
-      {"Предмет", 6, [](const Project&, const Subject& s) { return s.Name; },
+      {"Предмет", 6, [](const Project&, const Subject& s) { return cell(s.Name); },
        [](const Project& p, const Subject& s) { return p.subjColor(s.ID).Accent; }},
-      {"Кратко", 3, [](const Project&, const Subject& s) { return s.Short; }},
+      {"Кратко", 3, [](const Project&, const Subject& s) { return cell(s.Short); }},
       {"Трудность", 2, [](const Project&, const Subject& s) { return itoa(s.Difficulty); }},
       {"В день", 2, [](const Project&, const Subject& s) { return itoa(s.MaxPerDay); }},
-      {"Кабинет", 3, [](const Project& p, const Subject& s) { return p.RoomName(s.Room); }},
+      {"Кабинет", 3,
+       [](const Project& p, const Subject& s) {
+         RoomP r = p.Room(s.Room);
+         return r ? cell(r->Name) : std::string();
+       }},
       {"Часов", 2,
        [](const Project& p, const Subject& s) {
          int64_t hours = 0;
@@ -587,7 +616,7 @@ SaveResult saveRoom(Project& p, int32_t id, const RoomForm& f) {
 
 std::string roomTitle(const Project& p, int32_t id) {
   RoomP r = p.Room(id);
-  return r ? r->Name : "";
+  return r ? quoted(r->Name) : "";
 }
 
 std::string roomHolders(const Project& p, int32_t id) {
@@ -604,11 +633,11 @@ std::string roomHolders(const Project& p, int32_t id) {
 RoomFacts roomFacts(const Project& p) {
   RoomFacts f;
   for (auto& t : p.Teachers)
-    if (t->Room != 0) f.holders[t->Room].push_back(t->Short);
+    if (t->Room != 0) f.holders[t->Room].push_back(quoted(t->Short));
   for (auto& c : p.Classes)
-    if (c->Room != 0) f.holders[c->Room].push_back(c->Name);
+    if (c->Room != 0) f.holders[c->Room].push_back(quoted(c->Name));
   for (auto& s : p.Subjects)
-    if (s->Room != 0) f.holders[s->Room].push_back(s->Name);
+    if (s->Room != 0) f.holders[s->Room].push_back(quoted(s->Name));
   for (auto& l : p.Loads)
     if (l) f.hours[p.EffRoom(*l)] += l->Hours;
   return f;
@@ -616,12 +645,12 @@ RoomFacts roomFacts(const Project& p) {
 
 const std::vector<ListColumn<RoomLine>>& roomColumns() {
   static const std::vector<ListColumn<RoomLine>> cols = {
-      {"Кабинет", 4, [](const Project&, const RoomLine& l) { return l.room->Name; }},
+      {"Кабинет", 4, [](const Project&, const RoomLine& l) { return cell(l.room->Name); }},
       {"Классов одновременно", 4, [](const Project&, const RoomLine& l) { return itoa(l.room->Capacity); }},
       {"Закреплён за", 8,
        [](const Project&, const RoomLine& l) {
          auto h = l.facts->holders.find(l.room->ID);
-         return h == l.facts->holders.end() ? std::string() : join(h->second, ", ");
+         return h == l.facts->holders.end() ? std::string() : cell(join(h->second, ", "));
        }},
       {"Часов", 2,
        [](const Project&, const RoomLine& l) {
@@ -651,7 +680,7 @@ int infoHead(Panel& out, int x, int y, int w, int icon, const std::string& title
   PanelOp ic = op(PanelOp::Icon, {x, y + S(10), S(16), S(16)}, "", PanelFont::UI, colAccent);
   ic.icon = icon;
   out.push_back(ic);
-  out.push_back(line({x + S(24), y + S(8), w - S(24), S(20)}, title, PanelFont::Bold, colInk));
+  out.push_back(line({x + S(24), y + S(8), w - S(24), S(20)}, panelText(title), PanelFont::Bold, colInk));
   return y + S(34);
 }
 
@@ -666,12 +695,12 @@ std::string classSubjects(const Project& p, int32_t id) {
   std::vector<sh> items;
   for (const SubjectP& s : PlanSubjects(p)) {
     int64_t n = ClassSubjectHours(p, id, s->ID).Hours;
-    if (n > 0) items.push_back({s->Short, n});
+    if (n > 0) items.push_back({quoted(s->Short), n});
   }
   std::stable_sort(items.begin(), items.end(), [](const sh& a, const sh& b) { return a.h > b.h; });
   std::vector<std::string> parts;
   for (const sh& it : items) parts.push_back(it.name + " " + itoa(it.h));
-  return join(parts, " · ");
+  return panelText(join(parts, " · "));
 }
 
 }  // namespace
@@ -746,9 +775,9 @@ Panel teacherPanel(const Project& p, const Solver* sv, int32_t id, int x, int y,
   std::string text = "Нагрузка: " + LoadText(hours, t->Rate) + " ч.";
   std::vector<std::string> heads;
   for (auto& c : p.Classes)
-    if (c->Head == id) heads.push_back(c->Name);
+    if (c->Head == id) heads.push_back(quoted(c->Name));
   if (!heads.empty()) text += "  ·  кл. рук. " + join(heads, ", ");
-  out.push_back(line({x, y, w, S(20)}, text, PanelFont::Bold, color));
+  out.push_back(line({x, y, w, S(20)}, panelText(text), PanelFont::Bold, color));
   out.push_back(barOp({x, y + S(22), w, S(6)}, double(hours) / double(std::max(t->Rate, 1)), color));
   y += S(34);
   h -= S(34);
@@ -769,8 +798,10 @@ Panel teacherPanel(const Project& p, const Solver* sv, int32_t id, int x, int y,
   }
   std::vector<std::string> loads;
   for (auto& l : p.Loads)
-    if (l->Teacher == id) loads.push_back(p.ClassName(l->Class) + " " + p.SubjectShort(l->Subject) + " " + itoa(l->Hours));
-  std::string what = loads.empty() ? "Пока не ведёт уроков — назначьте на вкладке «Нагрузка»" : "Ведёт: " + join(loads, ", ");
+    if (l->Teacher == id)
+      loads.push_back(quoted(p.ClassName(l->Class)) + " " + quoted(p.SubjectShort(l->Subject)) + " " + itoa(l->Hours));
+  std::string what =
+      loads.empty() ? "Пока не ведёт уроков — назначьте на вкладке «Нагрузка»" : panelText("Ведёт: " + join(loads, ", "));
   out.push_back(op(PanelOp::Wrap, {x, y, w, std::max(h, S(18))}, what, PanelFont::Small, colMuted));
   return out;
 }
@@ -792,7 +823,7 @@ Panel subjectPanel(const Project& p, int32_t id, int x, int y, int w, int h) {
     if (l->Subject != id) continue;
     auto it = std::find_if(teachers.begin(), teachers.end(), [&](const Held& t) { return t.teacher == l->Teacher; });
     if (it == teachers.end()) it = teachers.insert(teachers.end(), Held{l->Teacher, {}, 0});
-    std::string label = p.ClassName(l->Class);
+    std::string label = quoted(p.ClassName(l->Class));
     if (l->Group > 0) label += " гр." + itoa(l->Group);
     it->labels.push_back(label);
     it->hours += l->Hours;
@@ -815,8 +846,8 @@ Panel subjectPanel(const Project& p, int32_t id, int x, int y, int w, int h) {
       break;
     }
     TeacherP who = p.Teacher(t.teacher);
-    std::string name = who ? who->Short : "не назначен";
-    out.push_back(line({x, top, w, S(18)}, name + " — " + itoa(t.hours) + " ч.: " + join(t.labels, ", "),
+    std::string name = who ? quoted(who->Short) : "не назначен";
+    out.push_back(line({x, top, w, S(18)}, panelText(name + " — " + itoa(t.hours) + " ч.: " + join(t.labels, ", ")),
                        PanelFont::Small, colInk));
     top += S(20);
   }
@@ -834,7 +865,7 @@ Panel roomPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, in
   for (auto& l : p.Loads) {
     if (p.EffRoom(*l) != id) continue;
     used += l->Hours;
-    std::string s = p.SubjectShort(l->Subject);
+    std::string s = quoted(p.SubjectShort(l->Subject));
     if (std::find(subjects.begin(), subjects.end(), s) == subjects.end()) subjects.push_back(s);
   }
   int64_t possible = 0;
@@ -849,7 +880,7 @@ Panel roomPanel(const Project& p, const Solver* sv, int32_t id, int x, int y, in
   out.push_back(barOp({x, top, w, S(6)}, ratio(used, possible), color));
   top += S(14);
   if (!subjects.empty() && bottom >= top + S(18)) {
-    out.push_back(line({x, top, w, S(18)}, "Предметы: " + join(subjects, ", "), PanelFont::Small, colMuted));
+    out.push_back(line({x, top, w, S(18)}, panelText("Предметы: " + join(subjects, ", ")), PanelFont::Small, colMuted));
     top += S(22);
   }
   if (!sv) return out;

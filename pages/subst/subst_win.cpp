@@ -52,6 +52,8 @@ void SubstPage::Create(HWND parent) {
     return entryColor(*proj, i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)].get() : nullptr, col);
   };
   lvC = NewListView(parent, {{"Свободный учитель", 6}, {"Почему подходит", 6}, {"Уроков в этот день", 3}}, false);
+  // a date switch refills the lists: they ask for the texts of the rows they show
+  for (const ListViewP& lv : {lvT, lvS, lvC}) lv->TextOnDemand = true;
   bAssign = NewButton(parent, "Назначить замену", iconCheck, kindPrimary);
   bCancel = NewButton(parent, "Урок не проводится", iconCross, kindSecondary);
   bPrint = NewButton(parent, "Печать и отчёты", iconPrinter, kindSecondary);
@@ -244,10 +246,13 @@ NotifyResult SubstPage::Notify(NMHDR* hdr, LPARAM) {
   if (loading || !hdr || !lvT) return {};
   if (hdr->hwndFrom == lvT->hwnd && hdr->code == LVN_ITEMCHANGED) {
     auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
+    const bool ticked = ((nm->uNewState & kStateBits) >> 12) == 2;
+    if (((nm->uNewState ^ nm->uOldState) & kStateBits) && nm->iItem >= 0 && size_t(nm->iItem) < shownTicks.size())
+      shownTicks[size_t(nm->iItem)] = ticked ? 1 : 0;
     if (((nm->uNewState ^ nm->uOldState) & kStateBits) && (nm->uOldState & kStateBits)) {
       int tid = idAt(lvT->ids, nm->iItem, 0);
       bind();
-      tick(tid, ((nm->uNewState & kStateBits) >> 12) == 2);
+      tick(tid, ticked);
       reportTick();
       app.sysInvalidate();
     }
@@ -386,8 +391,13 @@ void SubstPage::teachersChanged() {
     rows.push_back({r.name, r.lessons});
   }
   lvT->Fill(ids, rows);
-  for (size_t i = 0; i < teachers.size(); i++)
-    if (lvT->Checked(int(i)) != teachers[i].ticked) lvT->SetChecked(int(i), teachers[i].ticked);
+  // a row rewritten in place keeps its tick; a new row has none yet, which the list tells
+  shownTicks.resize(teachers.size(), -1);
+  for (size_t i = 0; i < teachers.size(); i++) {
+    const bool on = shownTicks[i] < 0 ? lvT->Checked(int(i)) : shownTicks[i] == 1;
+    if (on != teachers[i].ticked) lvT->SetChecked(int(i), teachers[i].ticked);
+    shownTicks[i] = teachers[i].ticked ? 1 : 0;
+  }
 }
 
 void SubstPage::entriesChanged() {

@@ -20,6 +20,9 @@ struct SubstPage : base, SubstCore {
   TextTips tips;             // the whole texts of the title and the calendar's summary when cut
   bool settingText = false;  // the page itself writes the date field
   CalCache calCache;         // the calendar's month as painted
+  // The absent-teacher list's ticks by row as it shows them (1, 0; -1 not known): the page
+  // writes them and hears the user's, so that a refill asks the list only of new rows.
+  std::vector<signed char> shownTicks;
 
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;

@@ -671,7 +671,7 @@ TEST_F(Controls, ListViewHeaderCutByItsColumnHasItsWholeNameAsTip) {
 }
 
 // A list cell and a drop-down item get the first 260 letters of a longer text and "…"; the list
-// keeps the whole text for the cell's tip.
+// keeps its first thousand letters for the cell's tip.
 TEST_F(Controls, ListAndDropDownGetAtMostTheFirst260LettersOfAText) {
   std::string huge;
   while (huge.size() < 2 * 100000) huge += "Имя ";
@@ -688,12 +688,46 @@ TEST_F(Controls, ListAndDropDownGetAtMostTheFirst260LettersOfAText) {
     it.cchTextMax = int(buf.size());
     int n = int(SendMessageW(lv->hwnd, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&it)));
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buf.data()), size_t(n)), shown) << col;
-    EXPECT_EQ(lv->CutText(0, col), huge) << col;
+    EXPECT_EQ(lv->CutText(0, col), cutRunes(huge, kListTipRunes)) << col;
   }
   ComboP c = NewCombo(parent);
   c->SetItems({huge, "5А"});
   EXPECT_EQ(SendMessageW(c->hwnd, CB_GETLBTEXTLEN, 0, 0), LRESULT(shown.size()));
   EXPECT_EQ(SendMessageW(c->hwnd, CB_GETLBTEXTLEN, 1, 0), 2);
+}
+
+// A stored text of 100,000 letters: a list keeps a thousand of them for the cell's tip and shows
+// its 260, a drop-down list keeps and shows its 260; the same text again changes nothing.
+TEST_F(Controls, ListsKeepOnlyWhatTheyShowOfALongText) {
+  std::string name = "Иванова";
+  while (name.size() < 300000) name += " длинное имя";
+  name = firstRunes(name, 100000);
+  ListViewP lv = NewListView(parent, {{"Учитель", 1}, {"Часов", 1}}, false);
+  lv->Move(0, 0, 24 + 2 * 70, 300);
+  lv->Fill({1}, {{name, "18"}});
+  const std::string tip = lv->CutText(0, 0);
+  EXPECT_EQ(runeCount(tip), 1001u);
+  EXPECT_EQ(tip, cutRunes(name, 1000));
+  wchar_t shown[1000] = {};
+  LVITEMW it{};
+  it.pszText = shown;
+  it.cchTextMax = 1000;
+  SendMessageW(lv->hwnd, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&it));
+  EXPECT_EQ(fromW(shown), cutRunes(name, kListCellRunes));
+  lv->Select(0);
+  lv->Fill({1}, {{name, "18"}});
+  EXPECT_EQ(lv->Sel(), 0) << "the row did not change";
+
+  ComboP c = NewCombo(parent);
+  c->SetItems({"— нет —", name}, {0, 5});
+  ASSERT_EQ(c->labels.size(), 2u);
+  EXPECT_EQ(c->labels[1], cutRunes(name, kListCellRunes));
+  c->SetSelID(5);
+  c->SetItems({"— нет —", name}, {0, 5});
+  EXPECT_EQ(c->SelID(), 5);
+  c->SetPick(pickValue(ComboItems{{"— нет —", name}, {0, 5}}, 0, ValueRule::orElse(0)));
+  EXPECT_EQ(c->labels[1], cutRunes(name, kListCellRunes));
+  EXPECT_EQ(c->SelID(), 0);
 }
 
 TEST_F(Controls, NoRedrawLeavesAWindowShownOrHiddenAsItWas) {

@@ -273,5 +273,56 @@ TEST_F(Panels, RoomWeekChart) {
   EXPECT_FALSE(find(roomPanel(*p, sv.get(), r->ID, 0, 0, 20, 400), "Когда занят"));
 }
 
+// With every stored name 100,000 letters long the panels and the form's titles carry a few
+// hundred letters of each, with "…": what they can show, not the whole names.
+TEST_F(Panels, LongNamesAreCarriedCut) {
+  auto longName = [](const std::string& head) {
+    std::string s = head;
+    while (s.size() < 300000) s += " длинное имя";
+    return firstRunes(s, 100000);
+  };
+  c->Name = longName("5А");
+  t->Name = longName("Иванова");
+  t->Short = longName("Иванова");
+  m->Name = m->Short = longName("Матем.");
+  r->Name = longName("Каб. 7");
+  std::vector<SubjectP> more;
+  for (int i = 0; i < 12; i++) {
+    SubjectP s = subject("Предмет " + itoa(i));
+    s->Short = longName("Пр" + itoa(i));
+    addLoad(*p, c->ID, s->ID, t->ID, 1);
+  }
+  addLoad(*p, c->ID, m->ID, t->ID, 5);
+  c->Head = t->ID;
+  c->Room = r->ID;
+  m->Room = r->ID;
+  TextMeasure width = [](std::string_view s) { return 10 * int(toU32(s).size()); };
+  const int h = classPanelHeight(*p, c->ID, 300, 16, width);
+  EXPECT_LE(h, 400) << "the subjects' lines of a class";
+  struct Case {
+    const char* what;
+    Panel panel;
+  };
+  const Case cases[] = {
+      {"class", classPanel(*p, c->ID, 0, 0, 300, h)},
+      {"teacher", teacherPanel(*p, nullptr, t->ID, 0, 0, 300, 400)},
+      {"subject", subjectPanel(*p, m->ID, 0, 0, 300, 400)},
+      {"room", roomPanel(*p, nullptr, r->ID, 0, 0, 300, 400)},
+  };
+  for (const Case& k : cases) {
+    bool cut = false;
+    for (const PanelOp& o : k.panel) {
+      EXPECT_LE(runeCount(o.text), 501u) << k.what;
+      cut = cut || o.text.find("…") != std::string::npos;
+    }
+    EXPECT_TRUE(cut) << k.what;
+  }
+  for (const std::string& title : {classTitle(*p, c->ID), teacherTitle(*p, t->ID), subjectTitle(*p, m->ID),
+                                   roomTitle(*p, r->ID)}) {
+    EXPECT_LE(runeCount(title), 120u);
+    EXPECT_EQ(title.substr(title.size() - std::string("…").size()), "…");
+  }
+}
+
 }  // namespace
 }  // namespace kel

@@ -540,5 +540,29 @@ TEST_F(School, LongNamesAreCutInMessages) {
   EXPECT_EQ(saveClass(*p, 0, ClassForm{cyr.substr(0, 200), 6, 0, 0, 0, {}}).ok, "Класс " + cyr.substr(0, 200) + " добавлен");
 }
 
+// With every name 100,000 letters long the lists' cells carry what a list keeps for a tip and the
+// drop-down items what a drop-down list shows, each name of a joined cell quoted.
+TEST_F(School, LongNamesAreListedCut) {
+  std::string name = "Имя";
+  while (name.size() < 300000) name += " длинное имя";
+  name = firstRunes(name, 100000);
+  RoomP r = room(name);
+  ClassP c = cls(name);
+  TeacherP t = teacher(name);
+  t->Short = name;
+  SubjectP a = subject(name), b = subject("Б" + name);
+  a->Short = b->Short = name;
+  a->Room = c->Room = t->Room = r->ID;
+  c->Head = t->ID;
+  addLoad(*p, c->ID, a->ID, t->ID, 2);
+  addLoad(*p, c->ID, b->ID, t->ID, 2);
+  for (const Texts& row : {classRow(*p, c->ID), teacherRow(*p, t->ID), subjectRow(*p, a->ID), roomRow(*p, r->ID)})
+    for (const std::string& text : row) EXPECT_LE(runeCount(text), kListTipRunes + 1) << text.substr(0, 40);
+  EXPECT_EQ(classRow(*p, c->ID)[0], cutRunes(name, kListTipRunes));
+  EXPECT_EQ(teacherRow(*p, t->ID)[2], cutRunes(cutRunes(name, 100) + ", " + cutRunes(name, 100), kListTipRunes));
+  for (const ComboItems& items : {roomItems(*p, "— нет —"), headItems(*p)})
+    EXPECT_EQ(items.labels.back(), cutRunes(name, kListCellRunes));
+}
+
 }  // namespace
 }  // namespace kel

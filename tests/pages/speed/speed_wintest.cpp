@@ -6,12 +6,18 @@
 // checked against a clock: the machine may be busy with other work.
 #include <gtest/gtest.h>
 
+#include "win/win32_win.h"  // before psapi.h
+#include <psapi.h>
+
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "main/pages_win.h"
 #include "model/demo.h"
@@ -150,6 +156,30 @@ void print(const char* what, int classes, const Cost& c) {
       what, classes, c.callCpu, c.cpu, c.busy, c.paints, c.painted, c.reads, c.writes);
 }
 
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The medians of the CPU with the paint of some steps and of the switches to «Школа» of the same
+// run, and their ratio.
+void printRatio(const char* what, int classes, const std::vector<double>& steps, const std::vector<double>& school) {
+  const double a = median(steps), b = median(school);
+  std::printf("[ figure ] %-34s %3d classes: median %7.1f ms CPU with the paint against %7.1f ms of a switch to "
+              "School: %.2f x\n",
+              what, classes, a, b, b > 0 ? a / b : 0.0);
+}
+
+double mib(size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
+
+PROCESS_MEMORY_COUNTERS memoryNow() {
+  PROCESS_MEMORY_COUNTERS pmc{};
+  pmc.cb = sizeof pmc;
+  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+  return pmc;
+}
+
 // A generated school with a timetable from a short solve.
 std::string schoolFile(const test::TempDir& tmp, int classes) {
   ProjectP p = SynthSchool(classes, 1);
@@ -272,8 +302,15 @@ TEST(Speed, SubstitutionsOfALongHistory) {
   auto click = [](const Area& a) {
     SendMessage(app.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x + a.w / 2, a.y + a.h / 2));
   };
+  std::vector<double> school, days;
+  auto keep = [](std::vector<double>& to, const Cost& c) {
+    to.push_back(c.cpu);
+    return c;
+  };
   for (int k = 0; k < 3; k++) {
-    print("switch to School (classes)", n, measure([] { app.switchPage(pageClasses); }));
+    // the first fills the lists of «Школа» for the first time
+    const Cost c = measure([] { app.switchPage(pageClasses); });
+    print("switch to School (classes)", n, k > 0 ? keep(school, c) : c);
     print("switch to Substitutions", n, measure([] { app.switchPage(pageSubst); }));
   }
   ASSERT_EQ(pg->dateStr, "15.03.2005");
@@ -283,17 +320,19 @@ TEST(Speed, SubstitutionsOfALongHistory) {
     print("paint of Substitutions", n,
           measure([] { RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }));
   for (int k = 0; k < 3; k++) {
-    print("next day by the arrow", n, measure([&] { press(pg->bNext); }));
-    print("day before by the arrow", n, measure([&] { press(pg->bPrev); }));
+    print("next day by the arrow", n, keep(days, measure([&] { press(pg->bNext); })));
+    print("day before by the arrow", n, keep(days, measure([&] { press(pg->bPrev); })));
   }
-  for (int k = 0; k < 3; k++) print("a day of the calendar", n, measure([&] { click(pg->cal().cell(9 + k)); }));
+  for (int k = 0; k < 3; k++)
+    print("a day of the calendar", n, keep(days, measure([&] { click(pg->cal().cell(9 + k)); })));
   EXPECT_EQ(pg->dateStr, "11.03.2005");
   for (int k = 0; k < 3; k++) {
     print("next month of the calendar", n, measure([&] { click(pg->cal().arrows[1]); }));
     print("month before of the calendar", n, measure([&] { click(pg->cal().arrows[0]); }));
   }
   EXPECT_EQ(pg->calMon, (Date{2005, 3, 1}));
-  print("switch to School (classes)", n, measure([] { app.switchPage(pageClasses); }));
+  print("switch to School (classes)", n, keep(school, measure([] { app.switchPage(pageClasses); })));
+  printRatio("a date switch (arrows, calendar)", n, days, school);
   ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
   app.switchPage(pageHome);
 }
@@ -301,68 +340,122 @@ TEST(Speed, SubstitutionsOfALongHistory) {
 TEST(Speed, PagesWithEveryTextLong) {
   test::TempDir tmp;
   ModalRecorder rec;
-  ProjectP p = DemoProject();
-  LongTexts(*p);
-  p->SyncLessons();
-  SolverP s = NewSolver(p);
-  s->Seed(3);
-  s->Run(int64_t(1) * 1000000000, true, nullptr, nullptr);
-  p->Lessons = s->Lessons();
   const std::string file = tmp.path("long.kmr");
-  ASSERT_TRUE(p->Save(file).empty());
-  const int n = int(p->Classes.size());
+  std::string school;
+  std::array<int, 4> second{};  // the second record of each segment
+  int n = 0;
+  {
+    // the test keeps no copy of the project: the program's memory is measured below
+    ProjectP p = DemoProject();
+    LongTexts(*p);
+    p->SyncLessons();
+    SolverP s = NewSolver(p);
+    s->Seed(3);
+    s->Run(int64_t(1) * 1000000000, true, nullptr, nullptr);
+    p->Lessons = s->Lessons();
+    ASSERT_TRUE(p->Save(file).empty());
+    school = p->School;
+    second = {p->Classes[1]->ID, p->Teachers[1]->ID, p->Subjects[1]->ID, p->Rooms[1]->ID};
+    n = int(p->Classes.size());
+  }
+  const size_t fileBytes = readFile(file).data.size();
+  const PROCESS_MEMORY_COUNTERS mem0 = memoryNow();
+  size_t roundWs = 0, roundCommit = 0;  // the largest after any step of the round
+  auto step = [&](const char* what, const std::function<void()>& f) {
+    Cost c = measure(f);
+    PROCESS_MEMORY_COUNTERS m = memoryNow();
+    roundWs = std::max(roundWs, size_t(m.WorkingSetSize));
+    roundCommit = std::max(roundCommit, size_t(m.PagefileUsage));
+    print(what, n, c);
+    return c;
+  };
 
-  print("long texts: start with the file", n, measure([&] { openFile(file); }));
-  ASSERT_EQ(app.proj->School, p->School);
-  print("long texts: home page refresh", n, measure([] { app.page(pageHome)->Refresh(); }));
+  step("long texts: start with the file", [&] { openFile(file); });
+  ASSERT_EQ(app.proj->School, school);
+  const PROCESS_MEMORY_COUNTERS mem1 = memoryNow();
+  step("long texts: home page refresh", [] { app.page(pageHome)->Refresh(); });
   const char* segments[] = {"classes", "teachers", "subjects", "rooms"};
+  std::vector<double> schoolSwitch;
   for (int i = pageClasses; i <= pageRooms; i++) {
-    print((std::string("long texts: School (") + segments[i - pageClasses] + ")").c_str(), n,
-          measure([i] { app.switchPage(i); }));
+    const Cost c = step((std::string("long texts: School (") + segments[i - pageClasses] + ")").c_str(),
+                        [i] { app.switchPage(i); });
+    if (i == pageClasses) schoolSwitch.push_back(c.cpu);
     auto* crud = dynamic_cast<CrudPage*>(app.page(i));
     ASSERT_TRUE(crud);
-    const int id = i == pageClasses    ? p->Classes[1]->ID
-                   : i == pageTeachers ? p->Teachers[1]->ID
-                   : i == pageSubjects ? p->Subjects[1]->ID
-                                       : p->Rooms[1]->ID;
-    print("long texts:   a record selected", n, measure([&] { crud->setSel(id); }));
-    print("long texts:   and saved", n, measure([&] { crud->Command(crud->bMain->ID, 0, crud->bMain->hwnd); }));
+    const int id = second[size_t(i - pageClasses)];
+    step("long texts:   a record selected", [&] { crud->setSel(id); });
+    step("long texts:   and saved", [&] { crud->Command(crud->bMain->ID, 0, crud->bMain->hwnd); });
+  }
+  {
+    // «Школа» with a long class selected, beside the switch with none
+    auto* classes = dynamic_cast<CrudPage*>(app.page(pageClasses));
+    ASSERT_TRUE(classes);
+    std::vector<double> selected, saved;
+    for (int k = 0; k < 3; k++) {
+      app.switchPage(pageHome);
+      classes->setSel(0);
+      test::pump(50);
+      schoolSwitch.push_back(step("long texts: School (classes), none selected", [] { app.switchPage(pageClasses); }).cpu);
+      app.switchPage(pageHome);
+      classes->setSel(second[0]);
+      test::pump(50);
+      selected.push_back(step("long texts: School (classes), a class selected", [] { app.switchPage(pageClasses); }).cpu);
+      saved.push_back(step("long texts:   the class saved", [&] {
+                        classes->Command(classes->bMain->ID, 0, classes->bMain->hwnd);
+                      }).cpu);
+    }
+    EXPECT_EQ(classes->selID, second[0]);
+    printRatio("long texts: a class selected, switch", n, selected, schoolSwitch);
+    printRatio("long texts: a class selected, saved", n, saved, schoolSwitch);
   }
   auto* load = dynamic_cast<LoadPage*>(app.page(pageLoad));
   ASSERT_TRUE(load);
-  print("long texts: Load", n, measure([] { app.switchPage(pageLoad); }));
-  print("long texts:   a load line saved", n, measure([&] {
-          load->setSel(app.proj->Loads[0]->ID);
-          load->save();
-        }));
-  print("long texts:   plan overview", n, measure([&] { load->setMode(loadModePlan); }));
-  print("long texts:   tariff overview", n, measure([&] { load->setMode(loadModeTariff); }));
-  print("long texts:   classes view", n, measure([&] { load->setMode(loadModeClasses); }));
+  step("long texts: Load", [] { app.switchPage(pageLoad); });
+  step("long texts:   a load line saved", [&] {
+    load->setSel(app.proj->Loads[0]->ID);
+    load->save();
+  });
+  step("long texts:   plan overview", [&] { load->setMode(loadModePlan); });
+  step("long texts:   tariff overview", [&] { load->setMode(loadModeTariff); });
+  step("long texts:   classes view", [&] { load->setMode(loadModeClasses); });
   auto* sched = dynamic_cast<SchedulePage*>(app.page(pageSchedule));
   ASSERT_TRUE(sched);
-  print("long texts: timetable", n, measure([] { app.switchPage(pageSchedule); }));
+  step("long texts: timetable", [] { app.switchPage(pageSchedule); });
   for (int m : {gridTeachers, gridRooms, gridClasses}) {
-    print(m == gridTeachers ? "long texts:   teachers' grid" : m == gridRooms ? "long texts:   rooms' grid"
-                                                                              : "long texts:   classes' grid",
-          n, measure([&] { sched->setMode(m); }));
+    step(m == gridTeachers ? "long texts:   teachers' grid" : m == gridRooms ? "long texts:   rooms' grid"
+                                                                             : "long texts:   classes' grid",
+         [&] { sched->setMode(m); });
   }
-  print("long texts:   a lesson selected", n, measure([&] { sched->grid.core.setSel(0); }));
+  step("long texts:   a lesson selected", [&] { sched->grid.core.setSel(0); });
   {
     test::MenuAnswer menu([](const Menu&) { return kPictureBase; });
     app.setStatus("");
-    print("long texts:   class week picture", n,
-          measure([&] { sched->Command(sched->bPrint->ID, 0, sched->bPrint->hwnd); }));
+    step("long texts:   class week picture", [&] { sched->Command(sched->bPrint->ID, 0, sched->bPrint->hwnd); });
     EXPECT_EQ(app.status, "Картинка скопирована — вставьте её в чат (Ctrl+V)");
   }
-  print("long texts: substitutions", n, measure([] { app.switchPage(pageSubst); }));
-  print("long texts: settings", n, measure([] { app.switchPage(pageSettings); }));
-  print("long texts: about", n, measure([] { app.switchPage(pageAbout); }));
-  print("long texts: home", n, measure([] { app.switchPage(pageHome); }));
-  print("long texts: a repaint of home", n, measure([] {
-          InvalidateRect(app.hwnd, nullptr, TRUE);
-          UpdateWindow(app.hwnd);
-        }));
+  step("long texts: substitutions", [] { app.switchPage(pageSubst); });
+  step("long texts: settings", [] { app.switchPage(pageSettings); });
+  step("long texts: about", [] { app.switchPage(pageAbout); });
+  step("long texts: home", [] { app.switchPage(pageHome); });
+  step("long texts: a repaint of home", [] {
+    InvalidateRect(app.hwnd, nullptr, TRUE);
+    UpdateWindow(app.hwnd);
+  });
   ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+
+  const PROCESS_MEMORY_COUNTERS mem2 = memoryNow();
+  const double fileSize = double(fileBytes);
+  std::printf("[ figure ] long texts: memory, the file %.1f MiB: working set %.1f MiB before the start, %.1f MiB "
+              "after it, %.1f MiB after the round (the largest after a step %.1f MiB, %.2f x the file); commit "
+              "%.1f / %.1f / %.1f MiB (largest %.1f MiB)\n",
+              mib(fileBytes), mib(mem0.WorkingSetSize), mib(mem1.WorkingSetSize), mib(mem2.WorkingSetSize),
+              mib(roundWs), double(roundWs) / fileSize, mib(mem0.PagefileUsage), mib(mem1.PagefileUsage),
+              mib(mem2.PagefileUsage), mib(roundCommit));
+  std::printf("[ figure ] long texts: the process's peak working set %.1f MiB (%.2f x the file), peak commit %.1f "
+              "MiB (%.2f x the file); before the test's start %.1f / %.1f MiB, after the start %.1f / %.1f MiB\n",
+              mib(mem2.PeakWorkingSetSize), double(mem2.PeakWorkingSetSize) / fileSize, mib(mem2.PeakPagefileUsage),
+              double(mem2.PeakPagefileUsage) / fileSize, mib(mem0.PeakWorkingSetSize), mib(mem0.PeakPagefileUsage),
+              mib(mem1.PeakWorkingSetSize), mib(mem1.PeakPagefileUsage));
 }
 
 }  // namespace

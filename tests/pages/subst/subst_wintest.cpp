@@ -325,6 +325,76 @@ TEST_F(Subst, TheCalendarFollowsStoresMonthsAndData) {
   EXPECT_EQ(pg->calData().summary, empty);
 }
 
+// Counts the messages of one kind a window gets while it lives.
+class MessageCount {
+ public:
+  MessageCount(HWND hwnd, UINT msg) : hwnd_(hwnd), msg_(msg) {
+    SetWindowSubclass(hwnd_, proc, 77, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~MessageCount() { RemoveWindowSubclass(hwnd_, proc, 77); }
+  int n = 0;
+
+ private:
+  static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
+    auto* c = reinterpret_cast<MessageCount*>(self);
+    if (msg == c->msg_) c->n++;
+    return DefSubclassProc(hwnd, msg, wp, lp);
+  }
+  HWND hwnd_;
+  UINT msg_;
+};
+
+// A day switch writes the ticks it changes and asks the absent-teacher list for none, and writes
+// no cell's text into a row that stays: the lists ask for the texts they show. The ticks the user sets in
+// the list and the texts shown stay right across the switches.
+TEST_F(Subst, ADaySwitchWritesNoTextAndAsksForNoTicks) {
+  ModalRecorder rec;
+  type("01.03.2027");
+  const int row = busyRow();
+  ASSERT_GE(row, 0);
+  pg->lvT->SetChecked(row, true);  // as a click would
+  ASSERT_TRUE(pg->teachers[size_t(row)].ticked);
+  auto listMatches = [&] {
+    for (size_t i = 0; i < pg->teachers.size(); i++)
+      if (pg->lvT->Checked(int(i)) != pg->teachers[i].ticked) return false;
+    return true;
+  };
+  auto cell = [](const ListViewP& lv, int i, int col) {
+    wchar_t buf[300] = {};
+    LVITEMW it{};
+    it.iSubItem = col;
+    it.pszText = buf;
+    it.cchTextMax = 300;
+    SendMessageW(lv->hwnd, LVM_GETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+    return fromW(buf);
+  };
+  {
+    MessageCount asks(pg->lvT->hwnd, LVM_GETITEMSTATE);
+    MessageCount writes(pg->lvT->hwnd, LVM_SETITEMTEXTW);
+    press(pg->bNext);
+    EXPECT_FALSE(pg->teachers[size_t(row)].ticked) << "no records on the next day";
+    for (size_t i = 0; i < pg->teachers.size(); i++) EXPECT_EQ(cell(pg->lvT, int(i), 1), pg->teachers[i].lessons);
+    press(pg->bPrev);
+    EXPECT_EQ(asks.n, 0) << "of " << pg->teachers.size() << " rows";
+    EXPECT_EQ(writes.n, 0) << "the lessons of the day changed, the rows stayed";
+  }
+  for (size_t i = 0; i < pg->teachers.size(); i++) {
+    EXPECT_EQ(cell(pg->lvT, int(i), 0), pg->teachers[i].name);
+    EXPECT_EQ(cell(pg->lvT, int(i), 1), pg->teachers[i].lessons);
+  }
+  ASSERT_FALSE(pg->entries.empty());
+  EXPECT_EQ(cell(pg->lvS, 0, 4), entryRow(*app.proj, *pg->entries[size_t(pg->lvS->ids[0])])[4]);
+  EXPECT_TRUE(pg->teachers[size_t(row)].ticked);
+  EXPECT_TRUE(listMatches());
+  pg->lvT->SetChecked(row, false);
+  EXPECT_TRUE(stored("01.03.2027").empty());
+  press(pg->bNext);
+  press(pg->bPrev);
+  EXPECT_FALSE(pg->teachers[size_t(row)].ticked);
+  EXPECT_TRUE(listMatches());
+  EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_F(Subst, TheArrowSwitchOnTheFortyFourClassSchool) {
   static ProjectP big = solved(SynthSchool(44, 1), 1500);
   app.setProject(big, "");
