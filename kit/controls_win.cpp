@@ -5,6 +5,7 @@
 
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
+#include "kit/scroll_win.h"
 #include "kit/tips_win.h"
 #include "model/model.h"
 #include "model/text.h"
@@ -88,7 +89,7 @@ void Button::SetOn(bool on) {
   Invalidate(hwnd);
 }
 
-void Button::Move(int x, int y, int w, int h) { MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0)); }
+void Button::Move(int x, int y, int w, int h) { moveControl(hwnd, x, y, std::max(w, 0), std::max(h, 0)); }
 
 void Button::Show(bool show) { ShowWin(hwnd, show); }
 
@@ -351,7 +352,7 @@ bool Combo::SetSelID(int id) {
   return true;
 }
 
-void Combo::Move(int x, int y, int w) { MoveWin(hwnd, x, y, std::max(w, 0), S(360)); }
+void Combo::Move(int x, int y, int w) { moveControl(hwnd, x, y, std::max(w, 0), S(360)); }
 
 void Combo::Show(bool show) { ShowWin(hwnd, show); }
 
@@ -480,7 +481,7 @@ NoRedraw::~NoRedraw() {
 }
 
 void ListView::Move(int x, int y, int w, int h) {
-  MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0));
+  moveControl(hwnd, x, y, std::max(w, 0), std::max(h, 0));
   if (std::max(w, 0) == colsW) return;
   colsW = std::max(w, 0);
   hoverRow = hoverCol = -1;
@@ -652,7 +653,7 @@ int Form::Layout(int x, int y, int w) {
   for (const FItemP& it : Items) {
     if (it->Edit) {
       Area r = editRect(*it, fh);
-      MoveWin(it->Edit, r.x, r.y, r.w, r.h);
+      moveControl(it->Edit, r.x, r.y, r.w, r.h);
     } else if (it->Combo) {
       Area r = comboRect(*it);
       it->Combo->Move(r.x, r.y, r.w);

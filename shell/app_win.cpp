@@ -273,11 +273,6 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       buf.end();
       return 0;
     }
-    case WM_PRINTCLIENT: {  // a scrolling card's view shows the page behind its controls
-      Size2 c = ClientRect(hwnd);
-      a.paint(reinterpret_cast<HDC>(wp), c.w, c.h);
-      return 0;
-    }
     case WM_CLOSE:
       if (a.onClose()) ::DestroyWindow(hwnd);
       return 0;

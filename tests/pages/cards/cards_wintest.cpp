@@ -2,6 +2,8 @@
 // controls lie partly or wholly outside its view, repainted whole, shows no pixel of those
 // controls outside the view. The screen is compared with the page's own paint, which draws no
 // control, everywhere in the card's column outside the view and clear of the other controls.
+// And a wheel step on a card shows no torn frame: the screen, looked at after every message
+// the step brings, shows the card as it was or as a whole repaint shows it after the step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,6 +161,91 @@ TEST_P(Cards, NoControlIsDrawnOutsideItsView) {
   EXPECT_EQ(wrong, 0) << c.name << ": " << wrong << " pixels outside the view " << test::str(view)
                       << " differ from the page's paint, the first at " << first.x << "," << first.y << " ("
                       << path << ")";
+}
+
+// The view's pixels on the screen.
+std::vector<uint32_t> viewPixels(const Area& v) {
+  POINT org{v.x, v.y};
+  ClientToScreen(app.hwnd, &org);
+  Canvas c(v.w, v.h);
+  HDC screen = GetDC(nullptr);
+  BitBlt(c.dc(), 0, 0, v.w, v.h, screen, org.x, org.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  std::vector<uint32_t> out;
+  out.reserve(size_t(v.w) * size_t(v.h));
+  for (int y = 0; y < v.h; y++)
+    for (int x = 0; x < v.w; x++) out.push_back(c.pixel(x, y));
+  return out;
+}
+
+// Saves pixels of a w wide picture as a PNG.
+void savePixels(const std::vector<uint32_t>& px, int w, const std::string& path) {
+  const int h = w > 0 ? int(px.size() / size_t(w)) : 0;
+  Canvas c(w, h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      uint32_t v = px[size_t(y) * size_t(w) + size_t(x)];
+      SetPixel(c.dc(), x, y, RGB((v >> 16) & 255, (v >> 8) & 255, v & 255));
+    }
+  c.savePng(path);
+}
+
+TEST_P(Cards, AWheelStepShowsNoTornFrame) {
+  const Case& c = GetParam();
+  ASSERT_TRUE(IsWindow(app.hwnd));
+  const test::Screen& screen = test::screens()[c.screen];
+  if (screen.dpi != dpi) {
+    if (test::childDpi()) GTEST_SKIP() << "another DPI's case";
+    EXPECT_EQ(test::runChild(screen.dpi), 0) << c.name << " at " << screen.dpi << " DPI (the child run's messages are above)";
+    return;
+  }
+  app.setProject(DemoProject(), "");
+  if (c.page == pageLoad) dynamic_cast<LoadPage*>(app.page(pageLoad))->classID = app.proj->Classes.front()->ID;
+  app.switchPage(c.page);
+  test::placeOn(screen);
+  fitOnDisplay();
+  if (auto* crud = dynamic_cast<CrudPage*>(app.page(c.page))) crud->lv->Select(0);
+  SetFocus(app.hwnd);  // no caret blinks in the card
+  pump(100);
+  ScrollCard& sc = *c.card().scroll;
+  ASSERT_TRUE(sc.g.scrolls()) << c.name << ": the card fits, nothing to scroll";
+  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), reinterpret_cast<LPARAM>(sc.bar));
+  RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  pump(150);
+  const Area v = sc.view();
+  POINT at{v.x + S(20), v.y + S(20)};
+  ClientToScreen(app.hwnd, &at);
+  for (int step = 0; step < 2; step++) {
+    const std::vector<uint32_t> before = viewPixels(v);
+    const int was = sc.offset();
+    std::vector<std::vector<uint32_t>> frames;
+    SendMessageW(app.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), MAKELPARAM(at.x, at.y));
+    frames.push_back(viewPixels(v));
+    pump(300, {}, [&](const MSG&) { frames.push_back(viewPixels(v)); });
+    frames.push_back(viewPixels(v));
+    ASSERT_NE(sc.offset(), was) << c.name << ": the wheel did not scroll the card";
+    RedrawWindow(app.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump(150);
+    const std::vector<uint32_t> after = viewPixels(v);
+    RECT diff{v.w, v.h, -1, -1};
+    for (int y = 0; y < v.h; y++)
+      for (int x = 0; x < v.w; x++)
+        if (size_t i = size_t(y) * size_t(v.w) + size_t(x); frames.back()[i] != after[i])
+          diff = {std::min(int(diff.left), x), std::min(int(diff.top), y), std::max(int(diff.right), x + 1),
+                  std::max(int(diff.bottom), y + 1)};
+    EXPECT_TRUE(frames.back() == after) << c.name << ", step " << step + 1
+                                        << ": the card after the step is not what a whole repaint shows, in "
+                                        << test::str(diff) << " of the view";
+    int torn = 0;
+    test::makeDir(KEL_BUILD_DIR "/screens");
+    const std::string base = std::string(KEL_BUILD_DIR "/screens/step-") + screen.name + "-" + c.name + "-" +
+                             std::to_string(step + 1);
+    for (const auto& f : frames)
+      if (f != before && f != after) savePixels(f, v.w, base + "-torn-" + std::to_string(torn++) + ".png");
+    if (frames.back() != after) savePixels(after, v.w, base + "-repainted.png");
+    EXPECT_EQ(torn, 0) << c.name << ", step " << step + 1 << ": " << torn << " of " << frames.size()
+                       << " pictures show neither the card before the step nor after it";
+  }
 }
 
 Card teachersCard() {
