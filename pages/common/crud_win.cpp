@@ -65,12 +65,20 @@ void CrudPage::Layout(int px, int py, int pw, int ph) {
   s.grid = bool(avail);
   s.days = avail ? avail->days() : 0;
   s.extraH = extraNeed ? std::max(extraH, extraNeed(S(370) - S(28))) : extraH;
-  s.form = [this](int fx, int fy, int fw) { return form.Layout(fx, fy, fw); };
+  // the geometry may try several tops; the fields move once, to the last
+  Area at;
+  s.form = [this, &at](int fx, int fy, int fw) {
+    at = {fx, fy, fw, 0};
+    std::vector<FItemGeom*> geo;
+    for (const FItemP& it : form.Items) geo.push_back(it.get());
+    return layoutForm(geo, fx, fy, fw);
+  };
   s.scroll = true;
   s.offset = formScroll.offset();
   if (avail) s.captionH = wrapHeight(fontSmall, availLabel, S(370) - S(28));
   s.hintH = wrapHeight(fontSmall, hint, S(370) - S(28));
   g.layout(px, py, pw, ph, s);
+  form.Layout(at.x, at.y, at.w);
   bNew->Move(g.newBtn.x, g.newBtn.y, g.newBtn.w, g.newBtn.h);
   MoveWin(search, g.searchEdit.x, g.searchEdit.y, g.searchEdit.w, g.searchEdit.h);
   lv->Move(g.list.x, g.list.y, g.list.w, g.list.h);
