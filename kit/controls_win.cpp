@@ -352,7 +352,16 @@ bool Combo::SetSelID(int id) {
   return true;
 }
 
-void Combo::Move(int x, int y, int w) { moveControl(hwnd, x, y, std::max(w, 0), S(360)); }
+void Combo::Move(int x, int y, int w) {
+  // its window is as high as it shows closed, the height given is the drop-down's: a place it
+  // has already is left alone, not sized and repainted again
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  HWND parent = ::GetParent(hwnd);
+  ::MapWindowPoints(nullptr, isView(parent) ? ::GetParent(parent) : parent, reinterpret_cast<POINT*>(&r), 2);
+  if (r.left == x && r.top == y && r.right - r.left == std::max(w, 0) && ::IsWindowVisible(hwnd)) return;
+  moveControl(hwnd, x, y, std::max(w, 0), S(360));
+}
 
 void Combo::Show(bool show) { ShowWin(hwnd, show); }
 

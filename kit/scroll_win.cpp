@@ -277,8 +277,8 @@ void ScrollCard::stepFrom(int was) {
     if (shown) ::RedrawWindow(win, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return;
   }
-  // the picture and the controls together; what it cannot move is invalidated, not painted yet
-  ::ScrollWindowEx(win, 0, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE);
+  // the picture and the controls together, without a paint yet
+  ::ScrollWindowEx(win, 0, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN);
   if (relayout) relayout();  // the page's geometry at the new offset; the controls are there already
   // the uncovered strip, and the card's edges that lie in the view and stay where they are
   const int e = std::min(S(8), h / 4);
