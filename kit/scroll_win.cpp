@@ -54,17 +54,6 @@ void paintView(HWND hwnd) {
   if (update) ::DeleteObject(update);
 }
 
-// The focus reached a held control (by Tab or a click): its field comes into view.
-void revealFocused(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
-  HWND ctl = nullptr;
-  if (msg == WM_COMMAND && (HIWORD(wp) == EN_SETFOCUS || HIWORD(wp) == CBN_SETFOCUS))
-    ctl = reinterpret_cast<HWND>(lp);
-  else if (msg == WM_NOTIFY && lp && reinterpret_cast<NMHDR*>(lp)->code == UINT(NM_SETFOCUS))
-    ctl = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
-  if (!ctl || ::GetParent(ctl) != view) return;
-  if (ScrollCard* c = cardOf(view)) c->Reveal(ctl);
-}
-
 LRESULT viewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCHITTEST:
@@ -80,8 +69,6 @@ LRESULT viewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     // the controls' messages reach the page as before
     case WM_COMMAND:
     case WM_NOTIFY:
-      revealFocused(hwnd, msg, wp, lp);
-      [[fallthrough]];
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
@@ -104,6 +91,17 @@ LRESULT viewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+void revealFocused(UINT msg, WPARAM wp, LPARAM lp) {
+  HWND ctl = nullptr;
+  if (msg == WM_COMMAND && (HIWORD(wp) == EN_SETFOCUS || HIWORD(wp) == CBN_SETFOCUS))
+    ctl = reinterpret_cast<HWND>(lp);
+  else if (msg == WM_NOTIFY && lp && reinterpret_cast<NMHDR*>(lp)->code == UINT(NM_SETFOCUS))
+    ctl = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
+  HWND view = ctl ? ::GetParent(ctl) : nullptr;
+  if (!isView(view)) return;
+  if (ScrollCard* c = cardOf(view)) c->Reveal(ctl);
+}
 
 void moveControl(HWND hwnd, int x, int y, int w, int h) {
   if (HWND p = ::GetParent(hwnd); isView(p)) {

@@ -66,6 +66,11 @@ struct ScrollCard {
   void stepFrom(int was);
 };
 
+// A held control that got the focus (by Tab or a click), told by its EN_SETFOCUS, CBN_SETFOCUS
+// or NM_SETFOCUS, comes into view with its field. The controls tell the window they were made
+// in, the page's: its window procedure calls this first.
+void revealFocused(UINT msg, WPARAM wp, LPARAM lp);
+
 // Places a control in its page's client coordinates, whether a card's view holds it or not.
 void moveControl(HWND hwnd, int x, int y, int w, int h);
 

@@ -296,6 +296,7 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_NOTIFY: {
+      revealFocused(msg, wp, lp);
       auto* hdr = reinterpret_cast<NMHDR*>(lp);
       LRESULT r = 0;
       if (routeCustomDraw(hdr, &r)) return r;
@@ -306,6 +307,7 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return defProc(hwnd, msg, wp, lp);
     }
     case WM_COMMAND: {
+      revealFocused(msg, wp, lp);
       CommandRoute r = routeCommand(wp);
       if (r.drop) return 0;
       if (Page* p = a.current()) p->Command(r.id, r.code, r.focused ? ::GetFocus() : reinterpret_cast<HWND>(lp));
