@@ -17,6 +17,7 @@
 #include "main/pages_win.h"
 #include "model/demo.h"
 #include "pages/common/crud_win.h"
+#include "pages/home/home_win.h"
 #include "pages/load/load_win.h"
 #include "pages/settings/settings_win.h"
 #include "shell/app_win.h"
@@ -265,6 +266,13 @@ Card schoolCard() {
   return {&pg->schoolScroll, {pg->ax, pg->cy, pg->aw, pg->ch}, pg->schoolCtrls()};
 }
 
+Card homeStepsCard() {
+  auto* pg = dynamic_cast<HomePage*>(app.page(pageHome));
+  std::vector<HWND> ctrls;
+  for (const ButtonP& b : pg->bSteps) ctrls.push_back(b->hwnd);
+  return {&pg->stepsScroll, {pg->A, pg->botY, pg->leftW, pg->botH}, ctrls};
+}
+
 Card loadCard() {
   auto* pg = dynamic_cast<LoadPage*>(app.page(pageLoad));
   return {&pg->formScroll, pg->formScroll.view(), pg->formCtrls()};
@@ -274,7 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Scrolled, Cards,
                          testing::Values(Case{"teachers-bottom", pageTeachers, 0, teachersCard, true},
                                          Case{"bells-half", pageSettings, 5, bellsCard, false},
                                          Case{"school-half", pageSettings, 5, schoolCard, false},
-                                         Case{"load-half", pageLoad, 5, loadCard, false}),
+                                         Case{"load-half", pageLoad, 5, loadCard, false},
+                                         Case{"teachers-144-half", pageTeachers, 5, teachersCard, false},
+                                         Case{"home-steps-half", pageHome, 5, homeStepsCard, false}),
                          [](const testing::TestParamInfo<Case>& i) {
                            std::string n = i.param.name;
                            std::replace(n.begin(), n.end(), '-', '_');
