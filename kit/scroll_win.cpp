@@ -104,12 +104,18 @@ void revealFocused(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void moveControl(HWND hwnd, int x, int y, int w, int h) {
-  if (HWND p = ::GetParent(hwnd); isView(p)) {
+  HWND p = ::GetParent(hwnd);
+  if (isView(p)) {
     POINT o{0, 0};
     ::MapWindowPoints(p, ::GetParent(p), &o, 1);
     x -= o.x;
     y -= o.y;
   }
+  // a layout after a scroll step finds most controls where they are: no move, no messages
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  ::MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+  if (r.left == x && r.top == y && r.right - r.left == std::max(w, 0) && r.bottom - r.top == std::max(h, 0)) return;
   MoveWin(hwnd, x, y, w, h);
 }
 
@@ -146,7 +152,7 @@ void ScrollCard::Frame(const Area& view, int contentH, int barX) {
     RECT was;
     ::GetWindowRect(win, &was);
     ::MapWindowPoints(nullptr, ::GetParent(win), reinterpret_cast<POINT*>(&was), 2);
-    MoveWin(win, view.x, view.y, view.w, view.h);
+    moveControl(win, view.x, view.y, view.w, view.h);
     // the controls stay where the page put them
     int dx = view.x - int(was.left), dy = view.y - int(was.top);
     if (dx || dy)
@@ -158,7 +164,7 @@ void ScrollCard::Frame(const Area& view, int contentH, int barX) {
       }
   }
   if (!bar) return;
-  MoveWin(bar, barX, view.y, S(10), view.h);
+  moveControl(bar, barX, view.y, S(10), view.h);
   syncBar();
 }
 
