@@ -3,7 +3,8 @@
 // controls outside the view. The screen is compared with the page's own paint, which draws no
 // control, everywhere in the card's column outside the view and clear of the other controls.
 // And a wheel step on a card shows no torn frame: the screen, looked at after every message
-// the step brings, shows the card as it was or as a whole repaint shows it after the step.
+// the step brings, shows the card as it was or as a whole repaint shows it after the step. And
+// a field that gets the focus in a card scrolled the other way comes into view whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,6 +278,67 @@ Card loadCard() {
   auto* pg = dynamic_cast<LoadPage*>(app.page(pageLoad));
   return {&pg->formScroll, pg->formScroll.view(), pg->formCtrls()};
 }
+
+struct FieldCase {
+  const char* name;
+  int page;
+  size_t screen;
+  std::function<Card()> card;
+  int sb;                              // where the card is scrolled first
+  std::function<HWND()> ctl;           // the field's control
+  std::function<Area()> field;         // the whole field: its label, its painted box
+};
+
+class CardFields : public testing::TestWithParam<FieldCase> {
+ protected:
+  static void SetUpTestSuite() { test::startAppOnce("cards", 300); }
+};
+
+TEST_P(CardFields, AFocusedFieldComesIntoViewWithItsLabel) {
+  const FieldCase& c = GetParam();
+  const test::Screen& screen = test::screens()[c.screen];
+  if (screen.dpi != dpi) {
+    if (test::childDpi()) GTEST_SKIP() << "another DPI's case";
+    EXPECT_EQ(test::runChild(screen.dpi), 0) << c.name << " at " << screen.dpi << " DPI (the child run's messages are above)";
+    return;
+  }
+  app.setProject(DemoProject(), "");
+  if (c.page == pageLoad) dynamic_cast<LoadPage*>(app.page(pageLoad))->classID = app.proj->Classes.front()->ID;
+  app.switchPage(c.page);
+  test::placeOn(screen);
+  fitOnDisplay();
+  SetFocus(app.hwnd);
+  pump(100);
+  ScrollCard& sc = *c.card().scroll;
+  ASSERT_TRUE(sc.g.scrolls()) << c.name << ": the card fits, nothing to scroll";
+  SendMessageW(app.hwnd, WM_VSCROLL, MAKEWPARAM(c.sb, 0), reinterpret_cast<LPARAM>(sc.bar));
+  pump(50);
+  SetFocus(c.ctl());
+  pump(100);
+  const Area f = c.field(), &v = sc.view();
+  EXPECT_TRUE(f.y >= v.y && f.y + f.h <= v.y + v.h) << c.name << ": the field " << f.y << "…" << f.y + f.h
+                                                     << " shows in the view " << v.y << "…" << v.y + v.h << " only in part";
+}
+
+Area itemField(const FItemP& it) { return {it->fx, it->ly, it->fw, it->fy + it->fh - it->ly}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scrolled, CardFields,
+    testing::Values(
+        FieldCase{"teachers-first-field", pageTeachers, 1, teachersCard, SB_BOTTOM,
+                  [] { return dynamic_cast<CrudPage*>(app.page(pageTeachers))->form.Items.front()->Hwnd(); },
+                  [] { return itemField(dynamic_cast<CrudPage*>(app.page(pageTeachers))->form.Items.front()); }},
+        FieldCase{"bells-start", pageSettings, 5, bellsCard, SB_BOTTOM,
+                  [] { return dynamic_cast<SettingsPage*>(app.page(pageSettings))->fStart->Hwnd(); },
+                  [] { return itemField(dynamic_cast<SettingsPage*>(app.page(pageSettings))->fStart); }},
+        FieldCase{"load-subject", pageLoad, 5, loadCard, SB_BOTTOM,
+                  [] { return dynamic_cast<LoadPage*>(app.page(pageLoad))->fSubj->Hwnd(); },
+                  [] { return itemField(dynamic_cast<LoadPage*>(app.page(pageLoad))->fSubj); }}),
+    [](const testing::TestParamInfo<FieldCase>& i) {
+      std::string n = i.param.name;
+      std::replace(n.begin(), n.end(), '-', '_');
+      return n;
+    });
 
 INSTANTIATE_TEST_SUITE_P(Scrolled, Cards,
                          testing::Values(Case{"teachers-bottom", pageTeachers, 0, teachersCard, true},
