@@ -96,11 +96,6 @@ std::vector<HWND> CrudPage::bodyCtrls() const {
   return out;
 }
 
-void CrudPage::relayout() {
-  Layout(x, y, w, h);
-  app.sysInvalidate();
-}
-
 void CrudPage::Paint(HDC hdc) {
   drawn.clear();
   tips.begin();

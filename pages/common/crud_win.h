@@ -70,7 +70,6 @@ struct CrudPage : base {
 
  private:
   std::vector<HWND> bodyCtrls() const;
-  void relayout();
   void paintForm(HDC hdc);
   void onSave();
   void focusFirst();
