@@ -281,8 +281,19 @@ void ScrollCard::stepFrom(int was) {
     if (shown) ::RedrawWindow(win, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return;
   }
-  // the picture and the controls together, without a paint yet
-  ::ScrollWindowEx(win, 0, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN);
+  // the controls without a paint, then the picture with theirs as the screen shows it
+  for (HWND c = ::GetWindow(win, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    ::GetWindowRect(c, &r);
+    ::MapWindowPoints(nullptr, win, reinterpret_cast<POINT*>(&r), 2);
+    ::SetWindowPos(c, nullptr, r.left, r.top + dy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+  }
+  if (HDC dc = ::GetDCEx(win, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)) {  // the children's pixels too
+    RECT all{0, 0, viewR.w, h};
+    ::ScrollDC(dc, 0, dy, &all, &all, nullptr, nullptr);
+    ::ReleaseDC(win, dc);
+  }
   if (relayout) relayout();  // the page's geometry at the new offset; the controls are there already
   // the uncovered strip, and the card's edges that lie in the view and stay where they are
   const int e = std::min(S(8), h / 4);

@@ -208,6 +208,9 @@ TEST_P(Cards, AWheelStepShowsNoTornFrame) {
   fitOnDisplay();
   if (auto* crud = dynamic_cast<CrudPage*>(app.page(c.page))) crud->lv->Select(0);
   SetFocus(app.hwnd);  // no caret blinks in the card
+  POINT off{S(10), S(10)};  // and the pointer is on the header, hovering nothing of the card
+  ClientToScreen(app.hwnd, &off);
+  SetCursorPos(off.x, off.y);
   pump(100);
   ScrollCard& sc = *c.card().scroll;
   ASSERT_TRUE(sc.g.scrolls()) << c.name << ": the card fits, nothing to scroll";
