@@ -289,9 +289,11 @@ void ScrollCard::stepFrom(int was) {
     ::SetWindowPos(c, nullptr, r.left, r.top + dy, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
   }
+  // what the screen could not give (a window over the view) is painted with the strip
+  HRGN lost = ::CreateRectRgn(0, 0, 0, 0);
   if (HDC dc = ::GetDCEx(win, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)) {  // the children's pixels too
     RECT all{0, 0, viewR.w, h};
-    ::ScrollDC(dc, 0, dy, &all, &all, nullptr, nullptr);
+    ::ScrollDC(dc, 0, dy, &all, &all, lost, nullptr);
     ::ReleaseDC(win, dc);
   }
   if (relayout) relayout();  // the page's geometry at the new offset; the controls are there already
@@ -302,7 +304,17 @@ void ScrollCard::stepFrom(int was) {
   HRGN bottom = ::CreateRectRgn(0, h - e, viewR.w, h);
   ::CombineRgn(edges, edges, bottom, RGN_OR);
   ::CombineRgn(rgn, rgn, edges, RGN_OR);
+  if (lost) ::CombineRgn(rgn, rgn, lost, RGN_OR);
+  // the controls in view paint themselves at their new places too: the copy of their pixels is
+  // not to be relied on (under Wine a moved control's place may keep what lay there before)
+  for (HWND c = ::GetWindow(win, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    ::GetWindowRect(c, &r);
+    ::MapWindowPoints(nullptr, win, reinterpret_cast<POINT*>(&r), 2);
+    if (::IsWindowVisible(c) && r.bottom > 0 && r.top < h) ::InvalidateRect(c, nullptr, FALSE);
+  }
   ::RedrawWindow(win, nullptr, rgn, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (lost) ::DeleteObject(lost);
   ::DeleteObject(bottom);
   ::DeleteObject(edges);
   ::DeleteObject(rgn);
