@@ -5,6 +5,7 @@
 
 #include "kit/gfx_win.h"
 #include "kit/icons_win.h"
+#include "kit/scroll_win.h"
 #include "kit/tips_win.h"
 #include "model/model.h"
 #include "model/text.h"
@@ -97,7 +98,7 @@ void Button::SetOn(bool on) {
   Invalidate(hwnd);
 }
 
-void Button::Move(int x, int y, int w, int h) { MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0)); }
+void Button::Move(int x, int y, int w, int h) { moveControl(hwnd, x, y, std::max(w, 0), std::max(h, 0)); }
 
 void Button::Show(bool show) { ShowWin(hwnd, show); }
 
@@ -401,8 +402,15 @@ bool Combo::SetSelID(int id) {
 }
 
 void Combo::Move(int x, int y, int w) {
+  // its window is as high as it shows closed, the height given is the drop-down's: a place it
+  // has already is left alone, not sized and repainted again
   boxW_ = std::max(w, 0);
-  MoveWin(hwnd, x, y, boxW_, S(360));
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  HWND parent = ::GetParent(hwnd);
+  ::MapWindowPoints(nullptr, isView(parent) ? ::GetParent(parent) : parent, reinterpret_cast<POINT*>(&r), 2);
+  if (r.left == x && r.top == y && r.right - r.left == boxW_ && ::IsWindowVisible(hwnd)) return;
+  moveControl(hwnd, x, y, boxW_, S(360));
   fitDrop();  // the window may stand on another monitor now
 }
 
@@ -612,7 +620,7 @@ NoRedraw::~NoRedraw() {
 }
 
 void ListView::Move(int x, int y, int w, int h) {
-  MoveWin(hwnd, x, y, std::max(w, 0), std::max(h, 0));
+  moveControl(hwnd, x, y, std::max(w, 0), std::max(h, 0));
   if (std::max(w, 0) == colsW) return;
   colsW = std::max(w, 0);
   hoverRow = hoverCol = hoverHead = -1;
@@ -787,7 +795,7 @@ int Form::Layout(int x, int y, int w) {
   for (const FItemP& it : Items) {
     if (it->Edit) {
       Area r = editRect(*it, fh);
-      MoveWin(it->Edit, r.x, r.y, r.w, r.h);
+      moveControl(it->Edit, r.x, r.y, r.w, r.h);
     } else if (it->Combo) {
       Area r = comboRect(*it);
       it->Combo->Move(r.x, r.y, r.w);

@@ -1,36 +1,57 @@
 #include "kit/scroll_win.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "kit/gfx_win.h"
 #include "win/safe_win.h"
 
 namespace kel {
 
 namespace {
 
-// The page's own paint of the part to repaint, with the view's controls over it.
+Area unite(const Area& a, const Area& b) {
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+ScrollCard* cardOf(HWND view) { return reinterpret_cast<ScrollCard*>(::GetWindowLongPtrW(view, GWLP_USERDATA)); }
+
+// The card behind the view's controls, painted by the page's paint of the card into a buffer,
+// only over the part to repaint.
 void paintView(HWND hwnd) {
+  HRGN update = ::CreateRectRgn(0, 0, 0, 0);
+  const bool some = update && ::GetUpdateRgn(hwnd, update, FALSE) > NULLREGION;
   PAINTSTRUCT ps{};
   HDC dc = ::BeginPaint(hwnd, &ps);
-  HWND page = ::GetParent(hwnd);
+  ScrollCard* c = cardOf(hwnd);
   const RECT& u = ps.rcPaint;
-  Size2 pc = ClientRect(page);
-  if (dc && page && u.right > u.left && u.bottom > u.top && pc.w > 0 && pc.h > 0) {
-    POINT o{0, 0};
-    ::MapWindowPoints(hwnd, page, &o, 1);
+  if (dc && c && u.right > u.left && u.bottom > u.top) {
+    const Area& v = c->view();
+    // the buffer in the page's coordinates, as far as the view reaches
+    const int bw = v.x + v.w, bh = v.y + v.h;
     HDC mem = ::CreateCompatibleDC(dc);
-    HBITMAP bmp = ::CreateCompatibleBitmap(dc, pc.w, pc.h);
+    HBITMAP bmp = bw > 0 && bh > 0 ? ::CreateCompatibleBitmap(dc, bw, bh) : nullptr;
     if (mem && bmp) {
       HGDIOBJ old = ::SelectObject(mem, bmp);
-      ::IntersectClipRect(mem, o.x + u.left, o.y + u.top, o.x + u.right, o.y + u.bottom);
-      SendMessage(page, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
-      ::BitBlt(dc, u.left, u.top, u.right - u.left, u.bottom - u.top, mem, o.x + u.left, o.y + u.top, SRCCOPY);
+      const Area strip{v.x + int(u.left), v.y + int(u.top), int(u.right - u.left), int(u.bottom - u.top)};
+      if (some) {
+        ::OffsetRgn(update, v.x, v.y);
+        ::SelectClipRgn(mem, update);
+      } else {
+        ::IntersectClipRect(mem, strip.x, strip.y, strip.x + strip.w, strip.y + strip.h);
+      }
+      fillRect(mem, strip.x, strip.y, strip.w, strip.h, colPageBg);
+      c->Paint(mem);
+      ::BitBlt(dc, u.left, u.top, strip.w, strip.h, mem, strip.x, strip.y, SRCCOPY);
       ::SelectObject(mem, old);
     }
     if (bmp) ::DeleteObject(bmp);
     if (mem) ::DeleteDC(mem);
   }
   ::EndPaint(hwnd, &ps);
+  if (update) ::DeleteObject(update);
 }
 
 LRESULT viewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -71,6 +92,33 @@ LRESULT viewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+void revealFocused(UINT msg, WPARAM wp, LPARAM lp) {
+  HWND ctl = nullptr;
+  if (msg == WM_COMMAND && (HIWORD(wp) == EN_SETFOCUS || HIWORD(wp) == CBN_SETFOCUS))
+    ctl = reinterpret_cast<HWND>(lp);
+  else if (msg == WM_NOTIFY && lp && reinterpret_cast<NMHDR*>(lp)->code == UINT(NM_SETFOCUS))
+    ctl = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
+  HWND view = ctl ? ::GetParent(ctl) : nullptr;
+  if (!isView(view)) return;
+  if (ScrollCard* c = cardOf(view)) c->Reveal(ctl);
+}
+
+void moveControl(HWND hwnd, int x, int y, int w, int h) {
+  HWND p = ::GetParent(hwnd);
+  if (isView(p)) {
+    POINT o{0, 0};
+    ::MapWindowPoints(p, ::GetParent(p), &o, 1);
+    x -= o.x;
+    y -= o.y;
+  }
+  // a layout after a scroll step finds most controls where they are: no move, no messages
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  ::MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+  if (r.left == x && r.top == y && r.right - r.left == std::max(w, 0) && r.bottom - r.top == std::max(h, 0)) return;
+  MoveWin(hwnd, x, y, w, h);
+}
+
 void repaintViews(HWND parent) {
   HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
   if (rgn && ::GetUpdateRgn(parent, rgn, FALSE) > NULLREGION) {
@@ -91,7 +139,10 @@ void ScrollCard::Create(HWND parent) {
   regClass<viewProc>(L"KelView", 0);  // once; later calls fail harmlessly
   win = createWin(WS_EX_CONTROLPARENT, L"KelView", "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                   parent, 0);
-  if (win) markView(win);
+  if (win) {
+    markView(win);
+    ::SetWindowLongPtrW(win, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
 }
 
 void ScrollCard::Frame(const Area& view, int contentH, int barX) {
@@ -101,7 +152,7 @@ void ScrollCard::Frame(const Area& view, int contentH, int barX) {
     RECT was;
     ::GetWindowRect(win, &was);
     ::MapWindowPoints(nullptr, ::GetParent(win), reinterpret_cast<POINT*>(&was), 2);
-    MoveWin(win, view.x, view.y, view.w, view.h);
+    moveControl(win, view.x, view.y, view.w, view.h);
     // the controls stay where the page put them
     int dx = view.x - int(was.left), dy = view.y - int(was.top);
     if (dx || dy)
@@ -113,7 +164,7 @@ void ScrollCard::Frame(const Area& view, int contentH, int barX) {
       }
   }
   if (!bar) return;
-  MoveWin(bar, barX, view.y, S(10), view.h);
+  moveControl(bar, barX, view.y, S(10), view.h);
   syncBar();
 }
 
@@ -125,11 +176,12 @@ void ScrollCard::syncBar() const {
 
 void ScrollCard::Show(bool show) {
   visibleWanted = show;
+  if (!show) tips.clear();
   if (win) ShowWin(win, show);
   if (bar) ShowWin(bar, show && g.scrolls());
 }
 
-void ScrollCard::Clip(const std::vector<HWND>& ctls) {
+void ScrollCard::Hold(const std::vector<HWND>& ctls) {
   if (!win) return;
   HWND page = ::GetParent(win);
   // in the page's z-order, which is the Tab order
@@ -156,8 +208,9 @@ void ScrollCard::Clip(const std::vector<HWND>& ctls) {
 
 bool ScrollCard::Wheel(int delta, int x, int y) {
   if (!g.scrolls() || !viewR.contains(x, y)) return false;
+  const int was = g.offset;
   if (!g.scrollBy(ScrollGeom::wheelDistance(delta, S(20)))) return false;
-  syncBar();
+  stepFrom(was);
   return true;
 }
 
@@ -180,16 +233,18 @@ bool ScrollCard::Scroll(HWND from, int code) {
     }
     default: return false;
   }
+  const int was = g.offset;
   if (!g.scrollTo(off)) return false;
-  syncBar();
+  stepFrom(was);
   return true;
 }
 
 bool ScrollCard::RevealArea(const Area& r) {
   if (!g.scrolls()) return false;
   int want = g.reveal(r.y - viewR.y + g.offset, r.h);
+  const int was = g.offset;
   if (!g.scrollTo(want)) return false;
-  syncBar();
+  stepFrom(was);
   return true;
 }
 
@@ -199,7 +254,70 @@ bool ScrollCard::Reveal(HWND ctl) {
   ::GetWindowRect(ctl, &r);
   HWND page = win ? ::GetParent(win) : ::GetParent(ctl);
   ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
-  return RevealArea({r.left, r.top, r.right - r.left, r.bottom - r.top});
+  Area a{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  // with its label above and its painted box around it
+  for (const Form* f : forms)
+    for (const FItemP& it : f ? f->Items : std::vector<FItemP>{})
+      if (it->Hwnd() == ctl) a = unite(a, {it->fx, it->ly, it->fw, it->fy + it->fh - it->ly});
+  if (field)
+    if (Area b = field(ctl); b.w > 0 && b.h > 0) a = unite(a, b);
+  return RevealArea(a);
+}
+
+void ScrollCard::Paint(HDC hdc) {
+  if (!paint) return;
+  tips.begin();
+  paint(hdc);
+  tips.end();
+}
+
+void ScrollCard::stepFrom(int was) {
+  syncBar();
+  const int dy = was - g.offset;  // the content moves down by dy
+  const bool shown = win && ::IsWindowVisible(win);
+  const int h = viewR.h;
+  if (!shown || dy == 0 || std::abs(dy) >= h) {
+    if (relayout) relayout();
+    if (shown) ::RedrawWindow(win, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return;
+  }
+  // the controls without a paint, then the picture with theirs as the screen shows it
+  for (HWND c = ::GetWindow(win, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    ::GetWindowRect(c, &r);
+    ::MapWindowPoints(nullptr, win, reinterpret_cast<POINT*>(&r), 2);
+    ::SetWindowPos(c, nullptr, r.left, r.top + dy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS);
+  }
+  // what the screen could not give (a window over the view) is painted with the strip
+  HRGN lost = ::CreateRectRgn(0, 0, 0, 0);
+  if (HDC dc = ::GetDCEx(win, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)) {  // the children's pixels too
+    RECT all{0, 0, viewR.w, h};
+    ::ScrollDC(dc, 0, dy, &all, &all, lost, nullptr);
+    ::ReleaseDC(win, dc);
+  }
+  if (relayout) relayout();  // the page's geometry at the new offset; the controls are there already
+  // the uncovered strip, and the card's edges that lie in the view and stay where they are
+  const int e = std::min(S(8), h / 4);
+  HRGN rgn = ::CreateRectRgn(0, dy > 0 ? 0 : h + dy - e, viewR.w, dy > 0 ? dy + e : h);
+  HRGN edges = ::CreateRectRgn(0, 0, viewR.w, e);
+  HRGN bottom = ::CreateRectRgn(0, h - e, viewR.w, h);
+  ::CombineRgn(edges, edges, bottom, RGN_OR);
+  ::CombineRgn(rgn, rgn, edges, RGN_OR);
+  if (lost) ::CombineRgn(rgn, rgn, lost, RGN_OR);
+  // the controls in view paint themselves at their new places too: the copy of their pixels is
+  // not to be relied on (under Wine a moved control's place may keep what lay there before)
+  for (HWND c = ::GetWindow(win, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    ::GetWindowRect(c, &r);
+    ::MapWindowPoints(nullptr, win, reinterpret_cast<POINT*>(&r), 2);
+    if (::IsWindowVisible(c) && r.bottom > 0 && r.top < h) ::InvalidateRect(c, nullptr, FALSE);
+  }
+  ::RedrawWindow(win, nullptr, rgn, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (lost) ::DeleteObject(lost);
+  ::DeleteObject(bottom);
+  ::DeleteObject(edges);
+  ::DeleteObject(rgn);
 }
 
 int ScrollCard::ClipPaint(HDC hdc) const {

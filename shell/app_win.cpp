@@ -274,11 +274,6 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       buf.end();
       return 0;
     }
-    case WM_PRINTCLIENT: {  // a scrolling card's view shows the page behind its controls
-      Size2 c = ClientRect(hwnd);
-      a.paint(reinterpret_cast<HDC>(wp), c.w, c.h);
-      return 0;
-    }
     case WM_CLOSE:
       if (a.onClose()) ::DestroyWindow(hwnd);
       return 0;
@@ -302,6 +297,7 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_NOTIFY: {
+      revealFocused(msg, wp, lp);
       auto* hdr = reinterpret_cast<NMHDR*>(lp);
       LRESULT r = 0;
       if (routeCustomDraw(hdr, &r)) return r;
@@ -312,6 +308,7 @@ LRESULT mainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return defProc(hwnd, msg, wp, lp);
     }
     case WM_COMMAND: {
+      revealFocused(msg, wp, lp);
       CommandRoute r = routeCommand(wp);
       if (r.drop) return 0;
       if (Page* p = a.current()) p->Command(r.id, r.code, r.focused ? ::GetFocus() : reinterpret_cast<HWND>(lp));

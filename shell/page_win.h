@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/gfx.h"
+#include "kit/scroll_win.h"
 #include "win/win32_win.h"
 
 namespace kel {
@@ -63,6 +64,8 @@ struct base : Page {
   // What the last Paint drew that no control may cover: the paint files each box as it draws
   // it, and Painted reports them.
   std::vector<PaintedBox> drawn;
+  // The page's scrolling cards: shown with the page, stepped by the wheel and their bars.
+  std::vector<ScrollCard*> scrolls;
 
   // A box of card drawn now; only its part inside view (a scrolling card's) when view is given.
   void drew(std::string name, const Area& box, const Area& card, const Area* view = nullptr) {
@@ -75,6 +78,10 @@ struct base : Page {
     drawn.push_back({std::move(name), b, card});
   }
   std::vector<PaintedBox> Painted() const override { return drawn; }
+  // The boxes of card drawn so far, dropped before the card is painted again on its own.
+  void forget(const Area& card) {
+    std::erase_if(drawn, [&](const PaintedBox& b) { return b.card == card; });
+  }
 
   void keep(HWND c) { ctrls.push_back(c); }
   void keepAll(const std::vector<HWND>& cs) { ctrls.insert(ctrls.end(), cs.begin(), cs.end()); }
@@ -87,6 +94,17 @@ struct base : Page {
 
   void Show(bool show) override {
     for (HWND c : ctrls) ShowWin(c, show);
+    for (ScrollCard* s : scrolls) s->Show(show);
+  }
+  bool Wheel(int delta, int px, int py) override {
+    for (ScrollCard* s : scrolls)
+      if (s->Wheel(delta, px, py)) return true;
+    return false;
+  }
+  bool Scroll(HWND bar, int code) override {
+    for (ScrollCard* s : scrolls)
+      if (s->Scroll(bar, code)) return true;
+    return false;
   }
   bool Click(int, int) override { return false; }
   bool Hand(int, int) override { return false; }

@@ -197,12 +197,6 @@ void markView(HWND view, bool on) {
 bool isView(HWND hwnd) { return hwnd && ::GetPropW(hwnd, kViewProp) != nullptr; }
 
 void MoveWin(HWND hwnd, int x, int y, int w, int h) {
-  if (HWND p = ::GetParent(hwnd); isView(p)) {
-    POINT o{0, 0};
-    ::MapWindowPoints(p, ::GetParent(p), &o, 1);
-    x -= o.x;
-    y -= o.y;
-  }
   ::MoveWindow(hwnd, x, y, w < 0 ? 0 : w, h < 0 ? 0 : h, TRUE);
 }
 

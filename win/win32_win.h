@@ -94,8 +94,8 @@ inline int GETX(LPARAM lp) { return int(short(LOWORD(lp))); }
 inline int GETY(LPARAM lp) { return int(short(HIWORD(lp))); }
 void Invalidate(HWND hwnd);
 void InvalidateR(HWND hwnd, int x, int y, int w, int h);
-// A control held by a view (markView) is placed in the view's parent's client coordinates, as
-// if it were the parent's own.
+// In the parent's client coordinates (a control that a scrolling card's view may hold is placed
+// by moveControl, kit/scroll_win.h); a negative size counts as none.
 void MoveWin(HWND hwnd, int x, int y, int w, int h);
 // Marks a child window that holds controls for its parent (a scrolling card's view).
 void markView(HWND view, bool on = true);

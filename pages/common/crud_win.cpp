@@ -33,22 +33,28 @@ void CrudPage::Create(HWND parent) {
   keep(bMain->hwnd);
   keep(bDel->hwnd);
   formScroll.Create(parent);
+  formScroll.relayout = [this] { Layout(x, y, w, h); };
+  formScroll.paint = [this](HDC dc) { paintForm(dc); };
+  formScroll.forms = {&form};
+  scrolls.push_back(&formScroll);
 }
 
-// The grid's days, periods and lessons a day from the project.
-static void gridFromProject(Avail& a) {
+// The grid's days, periods and lessons a day from the project; true when they changed.
+static bool gridFromProject(Avail& a) {
   const Project& p = *app.proj;
+  const int wasD = a.D, wasP = a.P;
+  const std::vector<int> wasDayP = a.DayP;
   a.D = p.Days;
   a.P = p.Periods;
   a.D = a.days();
   a.P = a.periods();
   a.DayP = p.DayPer.vec();
-  Invalidate(a.hwnd);
+  return a.D != wasD || a.P != wasP || a.DayP != wasDayP;
 }
 
 void CrudPage::Layout(int px, int py, int pw, int ph) {
   setRect(px, py, pw, ph);
-  if (avail) gridFromProject(*avail);
+  if (avail && gridFromProject(*avail)) Invalidate(avail->hwnd);
   CrudShape s;
   s.newW = bNew->Width();
   s.mainW = bMain->Width();
@@ -59,21 +65,29 @@ void CrudPage::Layout(int px, int py, int pw, int ph) {
   s.grid = bool(avail);
   s.days = avail ? avail->days() : 0;
   s.extraH = extraNeed ? std::max(extraH, extraNeed(S(370) - S(28))) : extraH;
-  s.form = [this](int fx, int fy, int fw) { return form.Layout(fx, fy, fw); };
+  // the geometry may try several tops; the fields move once, to the last
+  Area at;
+  s.form = [this, &at](int fx, int fy, int fw) {
+    at = {fx, fy, fw, 0};
+    std::vector<FItemGeom*> geo;
+    for (const FItemP& it : form.Items) geo.push_back(it.get());
+    return layoutForm(geo, fx, fy, fw);
+  };
   s.scroll = true;
   s.offset = formScroll.offset();
   if (avail) s.captionH = wrapHeight(fontSmall, availLabel, S(370) - S(28));
   s.hintH = wrapHeight(fontSmall, hint, S(370) - S(28));
   g.layout(px, py, pw, ph, s);
+  form.Layout(at.x, at.y, at.w);
   bNew->Move(g.newBtn.x, g.newBtn.y, g.newBtn.w, g.newBtn.h);
   MoveWin(search, g.searchEdit.x, g.searchEdit.y, g.searchEdit.w, g.searchEdit.h);
   lv->Move(g.list.x, g.list.y, g.list.w, g.list.h);
-  if (avail) MoveWin(avail->hwnd, g.grid.x, g.grid.y, g.grid.w, g.grid.h);
+  if (avail) moveControl(avail->hwnd, g.grid.x, g.grid.y, g.grid.w, g.grid.h);
   bMain->Move(g.mainBtn.x, g.mainBtn.y, g.mainBtn.w, g.mainBtn.h);
   bDel->Move(g.delBtn.x, g.delBtn.y, g.delBtn.w, g.delBtn.h);
   formScroll.g.offset = g.offset;
   formScroll.Frame(g.body, g.content, g.fx + g.fw - S(11));
-  formScroll.Clip(bodyCtrls());
+  formScroll.Hold(bodyCtrls());
 }
 
 std::vector<HWND> CrudPage::bodyCtrls() const {
@@ -82,27 +96,10 @@ std::vector<HWND> CrudPage::bodyCtrls() const {
   return out;
 }
 
-void CrudPage::relayout() {
-  Layout(x, y, w, h);
-  app.sysInvalidate();
-}
-
-bool CrudPage::Wheel(int delta, int px, int py) {
-  if (!formScroll.Wheel(delta, px, py)) return false;
-  relayout();
-  return true;
-}
-
-bool CrudPage::Scroll(HWND bar, int code) {
-  if (!formScroll.Scroll(bar, code)) return false;
-  relayout();
-  return true;
-}
-
 void CrudPage::Paint(HDC hdc) {
   drawn.clear();
   tips.begin();
-  const Area list{g.lx, g.ly, g.lw, g.lh}, formCard{g.fx, g.fy, g.fw, g.fh};
+  const Area list{g.lx, g.ly, g.lw, g.lh};
   card(hdc, g.lx, g.ly, g.lw, g.lh);
   cardTitle(hdc, g.lx, g.ly + S(4), g.lw, icon, listTitle);
   const int px = g.lx + textWidth(hdc, fontBold, listTitle) + S(46), py = g.ly + S(14);
@@ -115,21 +112,28 @@ void CrudPage::Paint(HDC hdc) {
     drew("summary line", sb, list);
   }
 
+  formScroll.Paint(hdc);
+  tips.end();
+}
+
+void CrudPage::paintForm(HDC hdc) {
+  const Area formCard{g.fx, g.fy, g.fw, g.fh};
+  forget(formCard);
   card(hdc, g.fx, g.fy, g.fw, g.fh);
   std::string title = nounNew;
   if (selID != 0 && titleOf) title = titleOf(selID);
   cardTitle(hdc, g.fx, g.fy + S(4), g.fw, selID != 0 ? iconPencil : iconPlus, title);
   int saved = formScroll.ClipPaint(hdc);
   const Area& view = formScroll.view();
-  form.Paint(hdc, &tips);
+  form.Paint(hdc, &formScroll.tips);
   if (!hint.empty()) {
     const Area hb{g.fx + S(14), g.hintY, g.fw - S(28), g.hintH};
-    tipWrap(tips, app.hwnd, hdc, hint, hb, fontSmall, colMuted);
+    tipWrap(formScroll.tips, app.hwnd, hdc, hint, hb, fontSmall, colMuted);
     drew("hint", hb, formCard, &view);
   }
   if (avail) {
     const Area cb{g.fx + S(14), g.availY, g.fw - S(28), g.availH};
-    tipWrap(tips, app.hwnd, hdc, availLabel, cb, fontSmall, colMuted);
+    tipWrap(formScroll.tips, app.hwnd, hdc, availLabel, cb, fontSmall, colMuted);
     drew("grid caption", cb, formCard, &view);
   }
   if (extraPaint && g.extraOK) {
@@ -138,19 +142,20 @@ void CrudPage::Paint(HDC hdc) {
     drew("summary panel", eb, formCard, &view);
   }
   RestoreDC(hdc, saved);
-  tips.end();
 }
 
 void CrudPage::Refresh() {
   if (combos) combos();
-  if (avail) gridFromProject(*avail);
+  if (avail) {
+    gridFromProject(*avail);
+    Invalidate(avail->hwnd);
+  }
   reload();
   setSel(selID);
 }
 
 void CrudPage::Show(bool show) {
   base::Show(show);
-  formScroll.Show(show);
   if (!show) tips.clear();
   if (show && selID == 0) bDel->Show(false);
 }
@@ -244,11 +249,6 @@ void CrudPage::onSave() {
 }
 
 bool CrudPage::Command(int id, int code, HWND ctl) {
-  // a field reached by Tab (or a click) is brought into view
-  if ((code == EN_SETFOCUS || code == CBN_SETFOCUS) && ctl) {
-    std::vector<HWND> body = bodyCtrls();
-    if (std::find(body.begin(), body.end(), ctl) != body.end() && formScroll.Reveal(ctl)) relayout();
-  }
   if (id == IDOK) {
     std::vector<HWND> fields = form.Ctrls();
     if (std::find(fields.begin(), fields.end(), ctl) == fields.end()) return false;

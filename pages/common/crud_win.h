@@ -50,8 +50,10 @@ struct CrudPage : base {
   int selID = 0;  // the record in the form; 0 a new one
   bool loading = false;
   CrudGeom g;
-  ScrollCard formScroll;  // the form card's fields, grid and panel when they are taller than it
-  TextTips tips;          // the whole texts of the painted ones that were cut
+  // the form card's fields, grid and panel when they are taller than it; its painted texts'
+  // tips are its own
+  ScrollCard formScroll;
+  TextTips tips;  // the whole texts of the painted ones that were cut
 
   void Create(HWND parent) override;
   void Layout(int px, int py, int pw, int ph) override;
@@ -60,8 +62,6 @@ struct CrudPage : base {
   void Show(bool show) override;
   bool Command(int id, int code, HWND ctl) override;
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
-  bool Wheel(int delta, int x, int y) override;
-  bool Scroll(HWND bar, int code) override;
 
   void setSel(int id);
   void reload();
@@ -70,7 +70,7 @@ struct CrudPage : base {
 
  private:
   std::vector<HWND> bodyCtrls() const;
-  void relayout();
+  void paintForm(HDC hdc);
   void onSave();
   void focusFirst();
 };

@@ -44,6 +44,12 @@ void HomePage::Create(HWND parent) {
   bSchedule = NewButton(parent, "Расписание", iconTable, kindPrimary);
   stepsScroll.Create(parent);
   rightScroll.Create(parent);
+  for (ScrollCard* c : {&stepsScroll, &rightScroll}) {
+    c->relayout = [this] { Layout(x, y, w, h); };
+    scrolls.push_back(c);
+  }
+  stepsScroll.paint = [this](HDC dc) { paintSteps(dc); };
+  rightScroll.paint = [this](HDC dc) { paintRight(dc); };
   lvR = NewListView(parent, {{"Файл", 7}, {"Изменён", 4}}, false);
   lvR->Color = [this](int row, int) -> uint32_t {
     return row >= 0 && size_t(row) < recent.size() && equalFold(recent[size_t(row)], app.path) ? colAccentDark : 0;
@@ -74,24 +80,10 @@ void HomePage::Layout(int px, int py, int pw, int ph) {
   stepsScroll.Frame(stepsView, stepsContent, A + leftW - S(11));
   std::vector<HWND> stepBtns;
   for (const ButtonP& b : bSteps) stepBtns.push_back(b->hwnd);
-  stepsScroll.Clip(stepBtns);
+  stepsScroll.Hold(stepBtns);
   rightScroll.g.offset = rightOffset;
   rightScroll.Frame(rightView, rightContent, A2 + C2 - S(11));
-  rightScroll.Clip({lv->hwnd, lvR->hwnd});
-}
-
-bool HomePage::Wheel(int delta, int px, int py) {
-  if (!stepsScroll.Wheel(delta, px, py) && !rightScroll.Wheel(delta, px, py)) return false;
-  Layout(x, y, w, h);
-  app.sysInvalidate();
-  return true;
-}
-
-bool HomePage::Scroll(HWND bar, int code) {
-  if (!stepsScroll.Scroll(bar, code) && !rightScroll.Scroll(bar, code)) return false;
-  Layout(x, y, w, h);
-  app.sysInvalidate();
-  return true;
+  rightScroll.Hold({lv->hwnd, lvR->hwnd});
 }
 
 Area HomePage::stepText(int i) const {
@@ -124,8 +116,6 @@ void HomePage::Refresh() {
 
 void HomePage::Show(bool on) {
   base::Show(on);
-  stepsScroll.Show(on);
-  rightScroll.Show(on);
   if (!on) tips.clear();
   if (on && recent.empty()) lvR->Show(false);
 }
@@ -158,12 +148,15 @@ void HomePage::Paint(HDC hdc) {
     tipLine(tips, app.hwnd, hdc, c.figure, {a.x + S(64), statY + S(26), tw, S(32)}, fontHuge, colInk);
     tipLine(tips, app.hwnd, hdc, c.note, {a.x + S(66), statY + S(56), tw, S(16)}, fontSmall, colMuted);
   }
-  paintSteps(hdc, homeSteps(p, f));
-  paintRight(hdc);
+  shownSteps = homeSteps(p, f);
+  stepsScroll.Paint(hdc);
+  rightScroll.Paint(hdc);
   tips.end();
 }
 
-void HomePage::paintSteps(HDC hdc, const std::array<HomeStep, 6>& st) {
+void HomePage::paintSteps(HDC hdc) {
+  const std::array<HomeStep, 6>& st = shownSteps;
+  forget({A, botY, leftW, botH});
   box(hdc, A, botY, leftW, botH, S(8), colLine, colCardBg);
   cardTitle(hdc, A, botY + S(4), leftW, iconCheck, "Шаги — по порядку");
   int saved = stepsScroll.ClipPaint(hdc);
@@ -181,14 +174,15 @@ void HomePage::paintSteps(HDC hdc, const std::array<HomeStep, 6>& st) {
       textC(hdc, itoa(i + 1), cx, cyy, d, d, fontBold, colAccentDark);
     }
     Area t = stepText(i);
-    tipLine(tips, app.hwnd, hdc, st[size_t(i)].title, {t.x, t.y, t.w, S(18)}, fontBold, colInk);
-    tipLine(tips, app.hwnd, hdc, st[size_t(i)].sub, {t.x, t.y + S(18), t.w, S(18)}, fontSmall, colMuted);
+    tipLine(stepsScroll.tips, app.hwnd, hdc, st[size_t(i)].title, {t.x, t.y, t.w, S(18)}, fontBold, colInk);
+    tipLine(stepsScroll.tips, app.hwnd, hdc, st[size_t(i)].sub, {t.x, t.y + S(18), t.w, S(18)}, fontSmall, colMuted);
     drew("step " + itoa(i + 1) + " text", t, card, &view);
   }
   RestoreDC(hdc, saved);
 }
 
 void HomePage::paintRight(HDC hdc) {
+  forget({A2, botY, C2, botH});
   box(hdc, A2, botY, C2, botH, S(8), colLine, colCardBg);
   const char* checksTitle = "Проверка данных";
   cardTitle(hdc, A2, botY + S(4), C2, iconInfo, checksTitle);
@@ -196,10 +190,10 @@ void HomePage::paintRight(HDC hdc) {
   fillRect(hdc, A2 + S(14), splitY, C2 - S(28), 1, colLine);
   cardTitle(hdc, A2, splitY + S(2), C2, iconFolder, "Недавние файлы");
   if (!recent.empty())
-    tipLine(tips, app.hwnd, hdc, "двойной щелчок — открыть", {A2 + S(14), splitY + S(12), C2 - S(28), S(20)},
+    tipLine(rightScroll.tips, app.hwnd, hdc, "двойной щелчок — открыть", {A2 + S(14), splitY + S(12), C2 - S(28), S(20)},
             fontSmall, colMuted, DT_RIGHT);
   else
-    tipLine(tips, app.hwnd, hdc, "Здесь появятся расписания, которые вы открывали",
+    tipLine(rightScroll.tips, app.hwnd, hdc, "Здесь появятся расписания, которые вы открывали",
             {A2 + S(20), splitY + S(48), C2 - S(40), S(20)}, fontSmall, colMuted);
   RestoreDC(hdc, saved);
   std::string pl = errorPill(issues);
@@ -211,14 +205,6 @@ void HomePage::paintRight(HDC hdc) {
 }
 
 NotifyResult HomePage::Notify(NMHDR* hdr, LPARAM) {
-  // a list reached by Tab (or a click) is brought into view
-  if (hdr && hdr->code == UINT(NM_SETFOCUS) && (hdr->hwndFrom == lv->hwnd || hdr->hwndFrom == lvR->hwnd)) {
-    if (rightScroll.Reveal(hdr->hwndFrom)) {
-      Layout(x, y, w, h);
-      app.sysInvalidate();
-    }
-    return {};
-  }
   if (!hdr || hdr->hwndFrom != lvR->hwnd || hdr->code != UINT(NM_DBLCLK)) return {};
   int row = lvR->Sel();
   if (row >= 0 && size_t(row) < recent.size()) {

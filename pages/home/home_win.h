@@ -30,10 +30,10 @@ struct HomePage : base, HomeGeom {
   void Paint(HDC hdc) override;
   NotifyResult Notify(NMHDR* hdr, LPARAM lp) override;
   bool Command(int id, int code, HWND ctl) override;
-  bool Wheel(int delta, int x, int y) override;
-  bool Scroll(HWND bar, int code) override;
 
-  void paintSteps(HDC hdc, const std::array<HomeStep, 6>& steps);
+  // The two scrolling cards, each with its own tips; the steps as the last paint found them.
+  std::array<HomeStep, 6> shownSteps{};
+  void paintSteps(HDC hdc);
   void paintRight(HDC hdc);
   // The step texts' column, clear of the step's button.
   Area stepText(int i) const;

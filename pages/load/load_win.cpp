@@ -58,6 +58,10 @@ void LoadPage::Create(HWND parent) {
   keepAll(form.Ctrls());
   keepAll({cCopy->hwnd, bMain->hwnd, bNew->hwnd, bDel->hwnd, bCopy->hwnd, bXls->hwnd});
   formScroll.Create(parent);
+  formScroll.relayout = [this] { Layout(x, y, w, h); };
+  formScroll.paint = [this](HDC dc) { paintForm(dc); };
+  formScroll.forms = {&form};
+  scrolls.push_back(&formScroll);
 }
 
 void LoadPage::Layout(int px, int py, int pw, int ph) {
@@ -97,7 +101,7 @@ void LoadPage::Layout(int px, int py, int pw, int ph) {
     formScroll.Frame({rx, cy, rw, ch}, B + btnH + S(24) + S(120) - top, rx + rw - S(12));
     if (formScroll.offset() == o) break;
   }
-  formScroll.Clip(formCtrls());
+  formScroll.Hold(formCtrls());
 }
 
 std::vector<HWND> LoadPage::formCtrls() const {
@@ -106,19 +110,7 @@ std::vector<HWND> LoadPage::formCtrls() const {
   return out;
 }
 
-bool LoadPage::Wheel(int delta, int px, int py) {
-  if (mode != loadModeClasses || !formScroll.Wheel(delta, px, py)) return false;
-  Layout(x, y, w, h);
-  app.sysInvalidate();
-  return true;
-}
-
-bool LoadPage::Scroll(HWND bar, int code) {
-  if (!formScroll.Scroll(bar, code)) return false;
-  Layout(x, y, w, h);
-  app.sysInvalidate();
-  return true;
-}
+bool LoadPage::Wheel(int delta, int px, int py) { return mode == loadModeClasses && base::Wheel(delta, px, py); }
 
 std::string LoadPage::headTitle() const {
   if (mode == loadModePlan) return "Все классы — часов в неделю по предметам";
@@ -323,14 +315,6 @@ bool LoadPage::isField(HWND h) const {
 }
 
 bool LoadPage::Command(int id, int code, HWND ctl) {
-  // a field reached by Tab (or a click) is brought into view
-  if ((code == EN_SETFOCUS || code == CBN_SETFOCUS) && ctl && mode == loadModeClasses) {
-    std::vector<HWND> f = formCtrls();
-    if (std::find(f.begin(), f.end(), ctl) != f.end() && formScroll.Reveal(ctl)) {
-      Layout(x, y, w, h);
-      app.sysInvalidate();
-    }
-  }
   if (id == 1) {
     if (isField(ctl) && mode == loadModeClasses) save();
     return true;
@@ -487,6 +471,13 @@ void LoadPage::Paint(HDC hdc) {
     const Area nb{mx + S(14), cy + ch - S(30), mw - S(28), S(24)};
     if (textL(hdc, note, nb.x, nb.y, nb.w, nb.h, fontSmall, colMuted)) tips.put(app.hwnd, nb, note);
   }
+  formScroll.Paint(hdc);
+  tips.end();
+}
+
+void LoadPage::paintForm(HDC hdc) {
+  forget({rx, cy, rw, ch});
+  ClassP c = proj().Class(classID);
   card(hdc, rx, cy, rw, ch);
   const int saved = formScroll.ClipPaint(hdc);
   const int top = cy - formScroll.offset();
@@ -494,38 +485,37 @@ void LoadPage::Paint(HDC hdc) {
     cardTitle(hdc, rx, top + S(4), rw, iconPencil, "Изменить строку");
   else
     cardTitle(hdc, rx, top + S(4), rw, iconPlus, "Новый предмет в классе");
-  form.Paint(hdc, &tips);
+  form.Paint(hdc, &formScroll.tips);
   if (c && copyY - formEnd >= S(120)) paintSummary(hdc, *c, rx + S(14), formEnd, rw - S(28));
   const int fx = rx + S(14), fw = rw - S(28);
   fillRect(hdc, fx, copyY, fw, 1, colLine);
-  tipLine(tips, app.hwnd, hdc, "Скопировать всю нагрузку из другого класса", {fx, copyY + S(10), fw, S(20)}, fontBold,
+  tipLine(formScroll.tips, app.hwnd, hdc, "Скопировать всю нагрузку из другого класса", {fx, copyY + S(10), fw, S(20)}, fontBold,
           colInk);
-  tipLine(tips, app.hwnd, hdc, "Например, 5Б как у 5А — потом поменяйте учителей.", {fx, copyY + S(76), fw, S(20)},
+  tipLine(formScroll.tips, app.hwnd, hdc, "Например, 5Б как у 5А — потом поменяйте учителей.", {fx, copyY + S(76), fw, S(20)},
           fontSmall, colMuted);
   ::RestoreDC(hdc, saved);
-  tips.end();
 }
 
 void LoadPage::paintSummary(HDC hdc, const Class& c, int px, int py, int pw) {
   ClassSummary s = classSummary(proj(), c);
   fillRect(hdc, px, py - S(10), pw, 1, colLine);
   drawIcon(hdc, iconInfo, px, py + S(2), S(16), colAccent);
-  tipLine(tips, app.hwnd, hdc, s.title, {px + S(24), py, pw - S(24), S(20)}, fontBold, colInk);
+  tipLine(formScroll.tips, app.hwnd, hdc, s.title, {px + S(24), py, pw - S(24), S(20)}, fontBold, colInk);
   uint32_t col = s.danger ? colDanger : colSuccess;
   int y1 = py + S(28), y2 = y1 + S(22), y3 = y2 + S(12);
-  tipLine(tips, app.hwnd, hdc, s.line, {px, y1, pw, S(20)}, fontUI, col);
+  tipLine(formScroll.tips, app.hwnd, hdc, s.line, {px, y1, pw, S(20)}, fontUI, col);
   bar(hdc, px, y2, pw, S(6), s.fraction, col);
   if (!s.caption.empty()) {
-    tipLine(tips, app.hwnd, hdc, s.caption, {px, y3, pw, S(18)}, fontSmall, colMuted);
+    tipLine(formScroll.tips, app.hwnd, hdc, s.caption, {px, y3, pw, S(18)}, fontSmall, colMuted);
     y3 += S(20);
   }
-  tipLine(tips, app.hwnd, hdc, s.counts, {px, y3, pw, S(20)}, fontUI, colInk);
+  tipLine(formScroll.tips, app.hwnd, hdc, s.counts, {px, y3, pw, S(20)}, fontUI, colInk);
   if (!s.groups.empty()) {
     int gy = y3 + S(22);
     if (gy + S(36) < copyY - S(10)) {
       bool cut = false;
       textWrapFit(hdc, s.groups, px, gy, pw, S(36), fontSmall, colMuted, &cut);
-      if (cut) tips.put(app.hwnd, {px, gy, pw, S(36)}, s.groups);
+      if (cut) formScroll.tips.put(app.hwnd, {px, gy, pw, S(36)}, s.groups);
     }
   }
 }

@@ -44,7 +44,6 @@ struct LoadPage : base {
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
   bool Wheel(int delta, int px, int py) override;
-  bool Scroll(HWND bar, int code) override;
 
   void applyVis();
   void reloadClasses();
@@ -56,6 +55,8 @@ struct LoadPage : base {
   void save();
   void deleteLine();
   void copyFrom(int source);
+  // The form card with what it holds, with the card's own tips.
+  void paintForm(HDC hdc);
   void paintSummary(HDC hdc, const Class& c, int px, int py, int pw);
   // The middle card's title and pill for the texts of now; moves its buttons and its list
   // when they need another place.

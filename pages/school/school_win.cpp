@@ -97,7 +97,7 @@ std::unique_ptr<CrudPage> newClassesPage() {
   c->row = [](int id) { return classRow(proj(), id); };
   c->color = [](int id, int col) { return classColor(proj(), id, col); };
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
-    paintPanel(hdc, classPanel(proj(), c->selID, x, y, w, h), c->tips);
+    paintPanel(hdc, classPanel(proj(), c->selID, x, y, w, h), c->formScroll.tips);
   };
   c->extraNeed = [c](int w) {
     return classPanelHeight(proj(), c->selID, w, fontHeight(fontSmall),
@@ -168,7 +168,7 @@ std::unique_ptr<CrudPage> newTeachersPage() {
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
     if (c->selID == 0) return;
     SolverP sv = app.solver();
-    paintPanel(hdc, teacherPanel(proj(), sv.get(), c->selID, x, y, w, h), c->tips);
+    paintPanel(hdc, teacherPanel(proj(), sv.get(), c->selID, x, y, w, h), c->formScroll.tips);
   };
   c->fill = [c, f](int id) {
     TeacherFill v = teacherFill(proj(), id);
@@ -240,7 +240,7 @@ std::unique_ptr<CrudPage> newSubjectsPage() {
   c->row = [](int id) { return subjectRow(proj(), id); };
   c->color = [](int id, int col) { return subjectColor(proj(), id, col); };
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
-    paintPanel(hdc, subjectPanel(proj(), c->selID, x, y, w, h), c->tips);
+    paintPanel(hdc, subjectPanel(proj(), c->selID, x, y, w, h), c->formScroll.tips);
   };
   c->fill = [f](int id) {
     SubjectFill v = subjectFill(proj(), id);
@@ -296,7 +296,7 @@ std::unique_ptr<CrudPage> newRoomsPage() {
   c->extraPaint = [c](HDC hdc, int x, int y, int w, int h) {
     if (c->selID == 0) return;
     SolverP sv = app.solver();
-    paintPanel(hdc, roomPanel(proj(), sv.get(), c->selID, x, y, w, h), c->tips);
+    paintPanel(hdc, roomPanel(proj(), sv.get(), c->selID, x, y, w, h), c->formScroll.tips);
   };
   c->fill = [f](int id) {
     RoomFill v = roomFill(proj(), id);

@@ -69,6 +69,23 @@ void SettingsPage::Create(HWND parent) {
   for (HWND e : bellEdits) keep(e);
   schoolScroll.Create(parent);
   bellScroll.Create(parent);
+  for (ScrollCard* c : {&schoolScroll, &bellScroll}) {
+    c->relayout = [this] { Layout(x, y, w, h); };
+    c->field = [this](HWND ctl) { return fieldOf(ctl); };
+    scrolls.push_back(c);
+  }
+  schoolScroll.paint = [this](HDC dc) { paintSchool(dc); };
+  bellScroll.paint = [this](HDC dc) { paintBells(dc); };
+  schoolScroll.forms = {&form};
+  bellScroll.forms = {&bf};
+}
+
+Area SettingsPage::fieldOf(HWND ctl) const {
+  for (int i = 0; i < kWeekDays; i++)
+    if (dayCombo[size_t(i)]->hwnd == ctl) return {dayX[size_t(i)], dayY, dayW, S(40) + FieldH()};
+  for (int i = 0; i < kBellCount; i++)
+    if (bellEdits[size_t(i)] == ctl) return {bellX[size_t(i)], bellY[size_t(i)], bellW, S(28)};
+  return {};
 }
 
 void SettingsPage::Layout(int px, int py, int pw, int ph) {
@@ -90,7 +107,7 @@ void SettingsPage::Layout(int px, int py, int pw, int ph) {
     bells(t, p.Periods, dpi, ob, textWidth(nullptr, fontUI, "08:30–09:15") + scaled(14, dpi));
     for (int i = 0; i < kBellCount; i++) {
       Area r = bellEdit(i, fh, dpi);
-      MoveWin(bellEdits[size_t(i)], r.x, r.y, r.w, r.h);
+      moveControl(bellEdits[size_t(i)], r.x, r.y, r.w, r.h);
       ShowWin(bellEdits[size_t(i)], on && i < p.Periods);
     }
     Area va = body(ax, aw, dpi), vb = body(bx, bw, dpi);
@@ -98,8 +115,8 @@ void SettingsPage::Layout(int px, int py, int pw, int ph) {
     bellScroll.Frame(vb, bellsEnd(dpi) + ob + S(4) - vb.y, bx + bw - S(11));
     if (schoolScroll.offset() == oa && bellScroll.offset() == ob) break;
   }
-  schoolScroll.Clip(schoolCtrls());
-  bellScroll.Clip(bellCtrls());
+  schoolScroll.Hold(schoolCtrls());
+  bellScroll.Hold(bellCtrls());
 }
 
 std::vector<HWND> SettingsPage::schoolCtrls() const {
@@ -115,27 +132,8 @@ std::vector<HWND> SettingsPage::bellCtrls() const {
   return out;
 }
 
-void SettingsPage::relayout() {
-  Layout(x, y, w, h);
-  app.sysInvalidate();
-}
-
-bool SettingsPage::Wheel(int delta, int px, int py) {
-  if (!schoolScroll.Wheel(delta, px, py) && !bellScroll.Wheel(delta, px, py)) return false;
-  relayout();
-  return true;
-}
-
-bool SettingsPage::Scroll(HWND bar, int code) {
-  if (!schoolScroll.Scroll(bar, code) && !bellScroll.Scroll(bar, code)) return false;
-  relayout();
-  return true;
-}
-
 void SettingsPage::Show(bool on) {
   base::Show(on);
-  schoolScroll.Show(on);
-  bellScroll.Show(on);
   if (!on) {
     tips.clear();
     return;
@@ -278,14 +276,6 @@ bool SettingsPage::Hand(int px, int py) {
 bool SettingsPage::Command(int id, int code, HWND ctl) {
   if (loading) return false;
   if (refusing && ctl == refused && code == EN_SETFOCUS) refusing = false;
-  // a field reached by Tab (or a click) is brought into view
-  if ((code == EN_SETFOCUS || code == CBN_SETFOCUS) && ctl) {
-    std::vector<HWND> a = schoolCtrls(), b = bellCtrls();
-    bool moved = false;
-    if (std::find(a.begin(), a.end(), ctl) != a.end()) moved = schoolScroll.Reveal(ctl);
-    if (std::find(b.begin(), b.end(), ctl) != b.end()) moved = bellScroll.Reveal(ctl);
-    if (moved) relayout();
-  }
   if (bFill && id == bFill->ID) {
     fillBellsClick();
     return true;
@@ -318,55 +308,8 @@ bool SettingsPage::Command(int id, int code, HWND ctl) {
 void SettingsPage::Paint(HDC hdc) {
   drawn.clear();
   tips.begin();
-  const Project& p = *app.proj;
-  const Area ca{ax, cy, aw, ch}, cb{bx, cy, bw, ch};
-  const Area &va = schoolScroll.view(), &vb = bellScroll.view();
-  // school
-  card(hdc, ax, cy, aw, ch);
-  cardTitle(hdc, ax, cy + S(4), aw, iconHome, "Школа и режим");
-  int saved = schoolScroll.ClipPaint(hdc);
-  form.Paint(hdc, &tips);
-  const Area dayCap{ax + S(14), dayY, aw - S(28), S(18)};
-  tipLine(tips, app.hwnd, hdc, "Уроков по дням недели (например, в субботу меньше)", dayCap, fontSmall, colMuted);
-  drew("day lists caption", dayCap, ca, &va);
-  for (int i = 0; i < std::min(p.Days, kWeekDays); i++) {
-    const Area d{dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18)};
-    tipLine(tips, app.hwnd, hdc, dayShortName(i), d, fontSmallBold, colInk);
-    drew(std::string("day ") + dayShortName(i), d, ca, &va);
-  }
-  tipWrap(tips, app.hwnd, hdc, "Чем дольше составление, тем меньше окон. Обычно хватает 20–40 секунд.",
-          {ax + S(14), dayY + S(40) + S(30) + S(12), aw - S(28), S(40)}, fontSmall, colMuted);
-  RestoreDC(hdc, saved);
-
-  // bells
-  card(hdc, bx, cy, bw, ch);
-  cardTitle(hdc, bx, cy + S(4), bw, iconClock, "Звонки");
-  saved = bellScroll.ClipPaint(hdc);
-  bf.Paint(hdc, &tips);
-  for (int i = 0; i < std::min(p.Periods, kBellCount); i++) {
-    int sx = bellX[size_t(i)], sy = bellY[size_t(i)];
-    fillRound(hdc, sx, sy, S(40), S(28), S(5), colAccentSoft);
-    textC(hdc, itoa(i + 1), sx, sy, S(40), S(28), fontBold, colAccentDark);
-    drew("bell number " + itoa(i + 1), {sx, sy, S(40), S(28)}, cb, &vb);
-    box(hdc, sx + S(42), sy, bellW - S(42), S(28), S(5), colFieldBorder, colFieldBg);
-  }
-  if (p.Periods >= 0 && p.Periods < kBellCount) {
-    int sx = bellX[size_t(p.Periods)], sy = bellY[size_t(p.Periods)];
-    fillRound(hdc, sx, sy, bellW, S(28), S(5), colAccentFaint);
-    strokeRound(hdc, sx, sy, bellW, S(28), S(5), mix(colAccent, kWhite, 0.55), 1.2f);
-    std::string cap = addCaption(p.Periods);
-    int cw = textWidth(hdc, fontBold, cap);
-    int x0 = sx + (bellW - S(22) - cw) / 2;
-    drawIcon(hdc, iconPlus, x0, sy + (S(28) - S(16)) / 2, S(16), colAccent);
-    textL(hdc, cap, x0 + S(22), sy, cw + S(2), S(28), fontBold, colAccentDark);
-    drew("add slot", {sx, sy, bellW, S(28)}, cb, &vb);
-  }
-  if (p.Periods > 4) {
-    drawIcon(hdc, iconTrash, bx + S(14), remY + (S(24) - S(14)) / 2, S(14), colMuted);
-    tipLine(tips, app.hwnd, hdc, removeCaption(p.Periods), {bx + S(34), remY, bw - S(48), S(24)}, fontSmall, colMuted);
-    drew("remove link", {bx + S(14), remY, bw - S(28), S(24)}, cb, &vb);
-  }
-  RestoreDC(hdc, saved);
+  schoolScroll.Paint(hdc);
+  bellScroll.Paint(hdc);
 
   // appearance
   card(hdc, tx, cy, tw, ch);
@@ -392,6 +335,63 @@ void SettingsPage::Paint(HDC hdc) {
   tipWrap(tips, app.hwnd, hdc, "Расписания сохраняются автоматически в папку «Документы\\Kelmora».",
           {tx + S(14), about, tw - S(28), cy + ch - S(8) - about}, fontSmall, colMuted);
   tips.end();
+}
+
+void SettingsPage::paintSchool(HDC hdc) {
+  const Project& p = *app.proj;
+  const Area ca{ax, cy, aw, ch};
+  const Area& va = schoolScroll.view();
+  forget(ca);
+  card(hdc, ax, cy, aw, ch);
+  cardTitle(hdc, ax, cy + S(4), aw, iconHome, "Школа и режим");
+  int saved = schoolScroll.ClipPaint(hdc);
+  form.Paint(hdc, &schoolScroll.tips);
+  const Area dayCap{ax + S(14), dayY, aw - S(28), S(18)};
+  tipLine(schoolScroll.tips, app.hwnd, hdc, "Уроков по дням недели (например, в субботу меньше)", dayCap, fontSmall, colMuted);
+  drew("day lists caption", dayCap, ca, &va);
+  for (int i = 0; i < std::min(p.Days, kWeekDays); i++) {
+    const Area d{dayX[size_t(i)] + S(2), dayY + S(19), dayW, S(18)};
+    tipLine(schoolScroll.tips, app.hwnd, hdc, dayShortName(i), d, fontSmallBold, colInk);
+    drew(std::string("day ") + dayShortName(i), d, ca, &va);
+  }
+  tipWrap(schoolScroll.tips, app.hwnd, hdc, "Чем дольше составление, тем меньше окон. Обычно хватает 20–40 секунд.",
+          {ax + S(14), dayY + S(40) + S(30) + S(12), aw - S(28), S(40)}, fontSmall, colMuted);
+  RestoreDC(hdc, saved);
+}
+
+void SettingsPage::paintBells(HDC hdc) {
+  const Project& p = *app.proj;
+  const Area cb{bx, cy, bw, ch};
+  const Area& vb = bellScroll.view();
+  forget(cb);
+  card(hdc, bx, cy, bw, ch);
+  cardTitle(hdc, bx, cy + S(4), bw, iconClock, "Звонки");
+  int saved = bellScroll.ClipPaint(hdc);
+  bf.Paint(hdc, &bellScroll.tips);
+  for (int i = 0; i < std::min(p.Periods, kBellCount); i++) {
+    int sx = bellX[size_t(i)], sy = bellY[size_t(i)];
+    fillRound(hdc, sx, sy, S(40), S(28), S(5), colAccentSoft);
+    textC(hdc, itoa(i + 1), sx, sy, S(40), S(28), fontBold, colAccentDark);
+    drew("bell number " + itoa(i + 1), {sx, sy, S(40), S(28)}, cb, &vb);
+    box(hdc, sx + S(42), sy, bellW - S(42), S(28), S(5), colFieldBorder, colFieldBg);
+  }
+  if (p.Periods >= 0 && p.Periods < kBellCount) {
+    int sx = bellX[size_t(p.Periods)], sy = bellY[size_t(p.Periods)];
+    fillRound(hdc, sx, sy, bellW, S(28), S(5), colAccentFaint);
+    strokeRound(hdc, sx, sy, bellW, S(28), S(5), mix(colAccent, kWhite, 0.55), 1.2f);
+    std::string cap = addCaption(p.Periods);
+    int cw = textWidth(hdc, fontBold, cap);
+    int x0 = sx + (bellW - S(22) - cw) / 2;
+    drawIcon(hdc, iconPlus, x0, sy + (S(28) - S(16)) / 2, S(16), colAccent);
+    textL(hdc, cap, x0 + S(22), sy, cw + S(2), S(28), fontBold, colAccentDark);
+    drew("add slot", {sx, sy, bellW, S(28)}, cb, &vb);
+  }
+  if (p.Periods > 4) {
+    drawIcon(hdc, iconTrash, bx + S(14), remY + (S(24) - S(14)) / 2, S(14), colMuted);
+    tipLine(bellScroll.tips, app.hwnd, hdc, removeCaption(p.Periods), {bx + S(34), remY, bw - S(48), S(24)}, fontSmall, colMuted);
+    drew("remove link", {bx + S(14), remY, bw - S(28), S(24)}, cb, &vb);
+  }
+  RestoreDC(hdc, saved);
 }
 
 }  // namespace kel

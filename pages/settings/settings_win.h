@@ -35,8 +35,6 @@ struct SettingsPage : base, SettingsGeom {
   bool Click(int px, int py) override;
   bool Hand(int px, int py) override;
   bool Command(int id, int code, HWND ctl) override;
-  bool Wheel(int delta, int x, int y) override;
-  bool Scroll(HWND bar, int code) override;
   // Ctrl+S and closing: a typed value that has not been applied yet is applied now.
   void Flush() override;
 
@@ -50,7 +48,11 @@ struct SettingsPage : base, SettingsGeom {
   bool isCurrent() const;
   std::vector<HWND> schoolCtrls() const;
   std::vector<HWND> bellCtrls() const;
-  void relayout();
+  // The two scrolling cards with what they hold, each with its own tips.
+  void paintSchool(HDC hdc);
+  void paintBells(HDC hdc);
+  // A held control's field beyond the forms': a day's list with its day, a bell with its number.
+  Area fieldOf(HWND ctl) const;
 };
 
 }  // namespace kel

@@ -3,7 +3,8 @@
 // on generated schools of 44, 100 and 200 classes; and «Замены» with a long history of substitutions
 // beside a switch to «Школа»; and the demo school with every stored text 100,000 letters long:
 // every page, segment and mode, a selected record, a week picture. Printed as figures, never
-// checked against a clock: the machine may be busy with other work.
+// checked against a clock: the machine may be busy with other work. And a wheel step on each
+// scrolling card at 1280 × 800 at 144 DPI: its CPU and its paints, beside a switch to «Школа».
 #include <gtest/gtest.h>
 
 #include "win/win32_win.h"  // before psapi.h
@@ -27,13 +28,16 @@
 #include "pages/common/crud_win.h"
 #include "pages/load/load_win.h"
 #include "pages/picture/picture.h"
+#include "pages/home/home_win.h"
 #include "pages/schedule/schedule_win.h"
+#include "pages/settings/settings_win.h"
 #include "pages/subst/subst_win.h"
 #include "shell/app_win.h"
 #include "solver/solver.h"
 #include "support/app_run_win.h"
 #include "support/appdata_scope_win.h"
 #include "support/modal_recorder_win.h"
+#include "support/screens_win.h"
 #include "support/testutil.h"
 #include "tools/synth/synth.h"
 
@@ -110,6 +114,31 @@ struct StatusSeen {
   }
 };
 
+// The WM_PAINTs of a measure, sent (UpdateWindow) or from the queue: of the main window and the
+// cards' views, and of the controls.
+struct PaintTally {
+  static inline PaintTally* on = nullptr;
+  int page = 0, ctrls = 0;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, nullptr, GetCurrentThreadId());
+  PaintTally() { on = this; }
+  ~PaintTally() {
+    UnhookWindowsHookEx(hook);
+    on = nullptr;
+  }
+  static void paint(UINT msg, HWND hwnd) {
+    if (!on || msg != WM_PAINT) return;
+    wchar_t cls[32] = {};
+    GetClassNameW(hwnd, cls, 32);
+    bool mine = hwnd == app.hwnd || std::wstring_view(cls) == L"KelView";
+    (mine ? on->page : on->ctrls)++;
+  }
+  static LRESULT CALLBACK proc(int code, WPARAM wp, LPARAM lp) {
+    auto* m = reinterpret_cast<CWPSTRUCT*>(lp);
+    if (code >= 0) paint(m->message, m->hwnd);
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+};
+
 // Runs what, then handles messages until none has come for quietMs; the autosave timer is
 // stopped after the call (the file path is measured elsewhere).
 Cost measure(const std::function<void()>& what, int quietMs = 300) {
@@ -129,6 +158,7 @@ Cost measure(const std::function<void()>& what, int quietMs = 300) {
       any = true;
       if (m.message == WM_PAINT) {
         StatusSeen::paint(m.message, m.hwnd);
+        PaintTally::paint(m.message, m.hwnd);
         c.paints++;
         windows.insert(m.hwnd);
       }
@@ -199,6 +229,7 @@ void openFile(const std::string& file) {
   if (!started) {
     static AppDataScope scope("speed");
     removeFile(joinPath(scope.dir(), "config.json"));
+    if (int d = test::childDpi(); d >= 96) seams().screenDpi = [d] { return d; };
     startUp({file}, makePages);
   } else {
     app.openAtStart({file});
@@ -456,6 +487,87 @@ TEST(Speed, PagesWithEveryTextLong) {
               mib(mem2.PeakWorkingSetSize), double(mem2.PeakWorkingSetSize) / fileSize, mib(mem2.PeakPagefileUsage),
               double(mem2.PeakPagefileUsage) / fileSize, mib(mem0.PeakWorkingSetSize), mib(mem0.PeakPagefileUsage),
               mib(mem1.PeakWorkingSetSize), mib(mem1.PeakPagefileUsage));
+}
+
+// Wheel steps down a scrolling card and back up, at the top left of its view, on the demo
+// school at 1280 × 800 at 144 DPI: each step's CPU with its paint, and its WM_PAINTs (of the
+// page and the views, and of the controls); beside a switch to «Школа».
+TEST(Speed, WheelStepsOnScrollingCards) {
+  const test::Screen& screen = test::screens()[5];
+  ASSERT_EQ(screen.dpi, 144);
+  if (test::childDpi() != screen.dpi) {
+    EXPECT_EQ(test::runChild(screen.dpi), 0) << "the child run at 144 DPI (its messages are above)";
+    return;
+  }
+  test::TempDir tmp;
+  ModalRecorder rec;
+  ProjectP demo = DemoProject();
+  ASSERT_TRUE(demo->Save(tmp.path("demo.kmr")).empty());
+  openFile(tmp.path("demo.kmr"));
+  test::placeOn(screen);
+  test::pump(200);
+  auto* home = dynamic_cast<HomePage*>(app.page(pageHome));
+  auto* settings = dynamic_cast<SettingsPage*>(app.page(pageSettings));
+  auto* load = dynamic_cast<LoadPage*>(app.page(pageLoad));
+  ASSERT_TRUE(home && settings && load);
+  struct Card {
+    const char* name;
+    int page;
+    ScrollCard* scroll;
+  };
+  std::vector<Card> cards = {{"Home: steps", pageHome, &home->stepsScroll},
+                             {"Home: checks and recent files", pageHome, &home->rightScroll},
+                             {"Settings: school", pageSettings, &settings->schoolScroll},
+                             {"Settings: bells", pageSettings, &settings->bellScroll},
+                             {"Load: a class's form", pageLoad, &load->formScroll}};
+  const char* segments[] = {"School (classes): form", "School (teachers): form", "School (subjects): form",
+                            "School (rooms): form"};
+  for (int i = pageClasses; i <= pageRooms; i++)
+    cards.push_back({segments[i - pageClasses], i, &dynamic_cast<CrudPage*>(app.page(i))->formScroll});
+  for (int k = 0; k < 2; k++) {
+    app.switchPage(pageHome);
+    test::pump(200);
+    print("144 DPI: switch to School (classes)", int(app.proj->Classes.size()),
+          measure([] { app.switchPage(pageClasses); }));
+  }
+  for (const Card& c : cards) {
+    if (c.page == pageLoad) load->classID = app.proj->Classes.front()->ID;
+    app.switchPage(c.page);
+    if (auto* crud = dynamic_cast<CrudPage*>(app.page(c.page))) crud->lv->Select(0);
+    test::pump(200);
+    ScrollCard& sc = *c.scroll;
+    if (!sc.g.scrolls()) {
+      std::printf("[ figure ] wheel step, %-32s: the card fits, no step\n", c.name);
+      continue;
+    }
+    const Area& v = sc.view();
+    POINT at{v.x + S(20), v.y + S(20)};
+    ClientToScreen(app.hwnd, &at);
+    double cpu = 0, most = 0;
+    int steps = 0, page = 0, ctrls = 0, pageMost = 0;
+    for (int delta : {-120, 120}) {
+      for (int n = 0; n < 12; n++) {
+        const int was = sc.offset();
+        PaintTally t;
+        Cost cost = measure([&] { SendMessageW(app.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(at.x, at.y)); },
+                            150);
+        if (sc.offset() == was) break;
+        steps++;
+        cpu += cost.cpu;
+        most = std::max(most, cost.cpu);
+        page += t.page;
+        ctrls += t.ctrls;
+        pageMost = std::max(pageMost, t.page);
+      }
+    }
+    ASSERT_GT(steps, 0) << c.name << ": the wheel did not scroll the card";
+    EXPECT_EQ(sc.offset(), 0) << c.name;
+    std::printf("[ figure ] wheel step, %-32s: %2d steps, %6.1f ms CPU a step (at most %6.1f), %.1f paints of the "
+                "page and views a step (at most %d), %.1f of controls\n",
+                c.name, steps, cpu / steps, most, double(page) / steps, pageMost, double(ctrls) / steps);
+  }
+  ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
+  app.switchPage(pageHome);
 }
 
 }  // namespace
