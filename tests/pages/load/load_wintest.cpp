@@ -13,6 +13,7 @@
 #include "model/text.h"
 #include "pages/common/crud_win.h"
 #include "pages/load/load_win.h"
+#include "kit/scroll_win.h"
 #include "kit/tips_win.h"
 #include "main/pages_win.h"
 #include "shell/app_win.h"
@@ -448,7 +449,7 @@ TEST_F(LoadPageTest, TheScreensCheckSeesADropDownOverAPaintedText) {
   auto it = std::find_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == caption; });
   ASSERT_NE(it, texts.end());
   ASSERT_GT(it->shown.h, 0) << "the caption is scrolled out of view";
-  MoveWin(page->cCopy->hwnd, it->box.x, it->box.y, it->box.w, S(360));
+  moveControl(page->cCopy->hwnd, it->box.x, it->box.y, it->box.w, S(360));
   testing::TestPartResultArray found;
   {
     testing::ScopedFakeTestPartResultReporter catcher(
