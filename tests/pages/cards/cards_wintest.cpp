@@ -102,8 +102,9 @@ class Cards : public testing::TestWithParam<Case> {
   // the child of its DPI instead (its result is then checked here).
   static bool openOn(const Case& c, const test::Screen& screen) {
     if (screen.dpi != dpi) {
-      if (!test::childDpi())
+      if (!test::childDpi()) {
         EXPECT_EQ(test::runChild(screen.dpi), 0) << c.name << " at " << screen.dpi << " DPI (the child run's messages are above)";
+      }
       return false;
     }
     app.setProject(DemoProject(), "");
