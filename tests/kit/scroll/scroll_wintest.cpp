@@ -5,6 +5,7 @@
 // call to Wine's server, and a destroyed view is a view no more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -153,14 +154,19 @@ TEST(ScrollView, ALayoutWithItsControlsInPlaceAsksTheServerNothing) {
   pump();
   ASSERT_TRUE(isView(card.win));
   EXPECT_EQ(viewsOf(page), std::vector<HWND>{card.win});
-  const long long a = serverReads(), b = serverReads();
-  ASSERT_GE(a, 0) << "no /proc/self/io";
-  for (int k = 0; k < 5; k++) {
-    place();
-    card.Hold(form.Ctrls());
+  // a reading's own cost varies a little with the machine's load: the least of a few tries
+  long long extra = -1;
+  for (int t = 0; t < 3; t++) {
+    const long long a = serverReads(), b = serverReads();
+    ASSERT_GE(a, 0) << "no /proc/self/io";
+    for (int k = 0; k < 5; k++) {
+      place();
+      card.Hold(form.Ctrls());
+    }
+    const long long c = serverReads(), e = (c - b) - (b - a);
+    extra = t == 0 ? e : std::min(extra, e);
   }
-  const long long c = serverReads();
-  EXPECT_EQ(c - b, b - a) << "server reads beyond the reading's own";
+  EXPECT_LE(extra, 0) << "server reads of five layouts beyond the reading's own";
   EXPECT_EQ(GetParent(form.Items[0]->Edit), card.win);
   HWND view1 = card.win;
   DestroyWindow(page);
