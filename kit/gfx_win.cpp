@@ -268,15 +268,24 @@ int wrapHeight(HFONT font, std::string_view s, int w) {
 }
 
 namespace {
+// Measures without a DC of their own: a memory DC like the screen's, kept for the thread, as a
+// screen DC is a call to the system at each measure.
+struct MeasureDC {
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  ~MeasureDC() {
+    if (dc) ::DeleteDC(dc);
+  }
+};
+
 SIZE measure(HDC hdc, HFONT font, std::string_view s) {
   SIZE sz{0, 0};
-  HDC dc = hdc ? hdc : ::GetDC(nullptr);
+  thread_local MeasureDC own;
+  HDC dc = hdc ? hdc : own.dc;
   if (!dc) return sz;
   HGDIOBJ oldFont = ::SelectObject(dc, font);
   std::u16string u = systemText(s);
   ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(u.c_str()), int(u.size()), &sz);
   ::SelectObject(dc, oldFont);
-  if (!hdc) ::ReleaseDC(nullptr, dc);
   return sz;
 }
 }  // namespace

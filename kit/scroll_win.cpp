@@ -122,8 +122,8 @@ void moveControl(HWND hwnd, int x, int y, int w, int h) {
 void repaintViews(HWND parent) {
   HRGN rgn = ::CreateRectRgn(0, 0, 0, 0);
   if (rgn && ::GetUpdateRgn(parent, rgn, FALSE) > NULLREGION) {
-    for (HWND v = ::GetWindow(parent, GW_CHILD); v; v = ::GetWindow(v, GW_HWNDNEXT)) {
-      if (!isView(v) || !::IsWindowVisible(v)) continue;
+    for (HWND v : viewsOf(parent)) {
+      if (!::IsWindowVisible(v)) continue;
       POINT o{0, 0};
       ::MapWindowPoints(v, parent, &o, 1);
       ::OffsetRgn(rgn, -o.x, -o.y);
@@ -184,6 +184,8 @@ void ScrollCard::Show(bool show) {
 void ScrollCard::Hold(const std::vector<HWND>& ctls) {
   if (!win) return;
   HWND page = ::GetParent(win);
+  // after the first layout they are all held: the page's children are not walked again
+  if (std::none_of(ctls.begin(), ctls.end(), [page](HWND h) { return h && ::GetParent(h) == page; })) return;
   // in the page's z-order, which is the Tab order
   std::vector<HWND> take;
   for (HWND h = ::GetWindow(page, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))

@@ -1,5 +1,6 @@
 #include "win/win32_win.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -184,17 +185,32 @@ void InvalidateR(HWND hwnd, int x, int y, int w, int h) {
 }
 
 namespace {
-const wchar_t* const kViewProp = L"KelView";
+// The views of this process, in the order they were made: asked at every control's move and
+// paint, so kept here rather than as a window property, which is a call to the system each time.
+std::vector<HWND>& viewList() {
+  static std::vector<HWND> v;
+  return v;
 }
+}  // namespace
 
 void markView(HWND view, bool on) {
-  if (on)
-    ::SetPropW(view, kViewProp, reinterpret_cast<HANDLE>(1));
-  else
-    ::RemovePropW(view, kViewProp);
+  std::vector<HWND>& v = viewList();
+  auto at = std::find(v.begin(), v.end(), view);
+  if (on && view && at == v.end()) v.push_back(view);
+  if (!on && at != v.end()) v.erase(at);
 }
 
-bool isView(HWND hwnd) { return hwnd && ::GetPropW(hwnd, kViewProp) != nullptr; }
+bool isView(HWND hwnd) {
+  const std::vector<HWND>& v = viewList();
+  return hwnd && std::find(v.begin(), v.end(), hwnd) != v.end();
+}
+
+std::vector<HWND> viewsOf(HWND parent) {
+  std::vector<HWND> out;
+  for (HWND v : viewList())
+    if (::GetParent(v) == parent) out.push_back(v);
+  return out;
+}
 
 void MoveWin(HWND hwnd, int x, int y, int w, int h) {
   ::MoveWindow(hwnd, x, y, w < 0 ? 0 : w, h < 0 ? 0 : h, TRUE);

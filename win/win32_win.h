@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win/win32.h"
 
@@ -97,9 +98,12 @@ void InvalidateR(HWND hwnd, int x, int y, int w, int h);
 // In the parent's client coordinates (a control that a scrolling card's view may hold is placed
 // by moveControl, kit/scroll_win.h); a negative size counts as none.
 void MoveWin(HWND hwnd, int x, int y, int w, int h);
-// Marks a child window that holds controls for its parent (a scrolling card's view).
+// Marks a child window that holds controls for its parent (a scrolling card's view); unmarked
+// when it is destroyed. Known in the process: asking costs no call to the system.
 void markView(HWND view, bool on = true);
 bool isView(HWND hwnd);
+// The views of parent, in the order they were made.
+std::vector<HWND> viewsOf(HWND parent);
 struct Size2 {
   int w = 0, h = 0;
 };

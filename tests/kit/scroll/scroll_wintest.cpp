@@ -1,12 +1,17 @@
 // The scrolling card's view window under Wine: the messages of its controls reach the page's
 // window with their words and answer, the others stay with the view; a field reached by the
 // focus comes into view with its label, from below and from above (its edit tells the window
-// it was made in, which asks the card).
+// it was made in, which asks the card); a layout that finds the held controls in place makes no
+// call to Wine's server, and a destroyed view is a view no more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "kit/controls_win.h"
+#include "kit/icons.h"
 #include "kit/scroll_win.h"
 #include "kit/kit_setup_win.h"
 
@@ -115,6 +120,58 @@ TEST(ScrollView, AFieldReachedByTheFocusShowsWithItsLabel) {
   pump();
   EXPECT_TRUE(shown(form.Items.front())) << "label at " << form.Items.front()->ly << ", view from " << view.y;
   DestroyWindow(page);
+}
+
+// This process's read system calls so far, through Wine's Z: drive: a Wine process asks its
+// server over a pipe, so they count the calls to the server.
+long long serverReads() {
+  long long reads = -1;
+  if (FILE* f = _wfopen(L"Z:\\proc\\self\\io", L"r")) {
+    char key[32];
+    long long v;
+    while (std::fscanf(f, "%31[^:]: %lld ", key, &v) == 2)
+      if (std::string(key) == "syscr") reads = v;
+    std::fclose(f);
+  }
+  return reads;
+}
+
+TEST(ScrollView, ALayoutWithItsControlsInPlaceAsksTheServerNothing) {
+  kitTestSetup();
+  HWND page = newPage();
+  ScrollCard card;
+  card.Create(page);
+  Form form;
+  form.parent = page;
+  for (const char* l : {"Первое поле", "Второе", "Третье", "Четвёртое", "Пятое", "Шестое"}) form.Edit(l, "", 0);
+  for (int i = 0; i < 30; i++) NewButton(page, "Кнопка", iconPlus, kindSecondary);  // the page's other children
+  const Area view{20, 40, 300, 120};
+  auto place = [&] { form.Layout(view.x + 14, view.y + 10, view.w - 28); };
+  card.Frame(view, 400, view.x + view.w - 11);
+  place();
+  card.Hold(form.Ctrls());
+  card.Show(true);
+  pump();
+  ASSERT_TRUE(isView(card.win));
+  EXPECT_EQ(viewsOf(page), std::vector<HWND>{card.win});
+  // a reading's own cost varies a little with the machine's load: the least of a few tries
+  long long extra = -1;
+  for (int t = 0; t < 3; t++) {
+    const long long a = serverReads(), b = serverReads();
+    ASSERT_GE(a, 0) << "no /proc/self/io";
+    for (int k = 0; k < 5; k++) {
+      place();
+      card.Hold(form.Ctrls());
+    }
+    const long long c = serverReads(), e = (c - b) - (b - a);
+    extra = t == 0 ? e : std::min(extra, e);
+  }
+  EXPECT_LE(extra, 0) << "server reads of five layouts beyond the reading's own";
+  EXPECT_EQ(GetParent(form.Items[0]->Edit), card.win);
+  HWND view1 = card.win;
+  DestroyWindow(page);
+  EXPECT_FALSE(isView(view1));
+  EXPECT_TRUE(viewsOf(page).empty());
 }
 
 }  // namespace

@@ -491,7 +491,8 @@ TEST(Speed, PagesWithEveryTextLong) {
 
 // Wheel steps down a scrolling card and back up, at the top left of its view, on the demo
 // school at 1280 × 800 at 144 DPI: each step's CPU with its paint, and its WM_PAINTs (of the
-// page and the views, and of the controls); beside a switch to «Школа».
+// page and the views, and of the controls) and its calls to Wine's server; beside a switch to
+// «Школа».
 TEST(Speed, WheelStepsOnScrollingCards) {
   const test::Screen& screen = test::screens()[5];
   ASSERT_EQ(screen.dpi, 144);
@@ -545,6 +546,7 @@ TEST(Speed, WheelStepsOnScrollingCards) {
     ClientToScreen(app.hwnd, &at);
     double cpu = 0, most = 0;
     int steps = 0, page = 0, ctrls = 0, pageMost = 0;
+    long long reads = 0, writes = 0;
     for (int delta : {-120, 120}) {
       for (int n = 0; n < 12; n++) {
         const int was = sc.offset();
@@ -557,14 +559,17 @@ TEST(Speed, WheelStepsOnScrollingCards) {
         most = std::max(most, cost.cpu);
         page += t.page;
         ctrls += t.ctrls;
+        reads += cost.reads;
+        writes += cost.writes;
         pageMost = std::max(pageMost, t.page);
       }
     }
     ASSERT_GT(steps, 0) << c.name << ": the wheel did not scroll the card";
     EXPECT_EQ(sc.offset(), 0) << c.name;
     std::printf("[ figure ] wheel step, %-32s: %2d steps, %6.1f ms CPU a step (at most %6.1f), %.1f paints of the "
-                "page and views a step (at most %d), %.1f of controls\n",
-                c.name, steps, cpu / steps, most, double(page) / steps, pageMost, double(ctrls) / steps);
+                "page and views a step (at most %d), %.1f of controls; server %lld reads, %lld writes a step\n",
+                c.name, steps, cpu / steps, most, double(page) / steps, pageMost, double(ctrls) / steps,
+                reads / steps, writes / steps);
   }
   ASSERT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
   app.switchPage(pageHome);
