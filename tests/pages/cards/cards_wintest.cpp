@@ -90,9 +90,6 @@ struct Case {
   size_t screen;               // in test::screens()
   std::function<Card()> card;  // after the page is shown
   bool toBottom;               // else half-way
-  // the wheel steps' pictures are looked at (the teachers' form at 144 DPI is not: under Wine
-  // one of its drop-down lists now and then shows empty for a moment after a step)
-  bool steps = true;
 };
 
 class Cards : public testing::TestWithParam<Case> {
@@ -179,8 +176,11 @@ TEST_P(Cards, NoControlIsDrawnOutsideItsView) {
                       << path << ")";
 }
 
-// The view's pixels on the screen.
+// The view's pixels on the screen, as the program has drawn them so far. Wine puts a window's
+// drawing on the display when its thread waits, or in the middle of a message that runs long on a
+// busy machine; a wait of no time here puts there all that was drawn, and no more.
 std::vector<uint32_t> viewPixels(const Area& v) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
   POINT org{v.x, v.y};
   ClientToScreen(app.hwnd, &org);
   Canvas c(v.w, v.h);
@@ -221,7 +221,6 @@ TEST_P(Cards, AWheelStepShowsNoTornFrame) {
   const Case& c = GetParam();
   ASSERT_TRUE(IsWindow(app.hwnd));
   const test::Screen& screen = test::screens()[c.screen];
-  if (!c.steps) GTEST_SKIP() << c.name << ": its steps' pictures are not looked at";
   if (!openOn(c, screen)) {
     if (test::childDpi()) GTEST_SKIP() << "another DPI's case";
     return;
@@ -368,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Scrolled, Cards,
                                          Case{"bells-half", pageSettings, 5, bellsCard, false},
                                          Case{"school-half", pageSettings, 5, schoolCard, false},
                                          Case{"load-half", pageLoad, 5, loadCard, false},
-                                         Case{"teachers-144-half", pageTeachers, 5, teachersCard, false, false},
+                                         Case{"teachers-144-half", pageTeachers, 5, teachersCard, false},
                                          Case{"home-steps-half", pageHome, 5, homeStepsCard, false}),
                          [](const testing::TestParamInfo<Case>& i) {
                            std::string n = i.param.name;
