@@ -5,7 +5,6 @@
 // call to Wine's server, and a destroyed view is a view no more.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -122,11 +121,11 @@ TEST(ScrollView, AFieldReachedByTheFocusShowsWithItsLabel) {
   DestroyWindow(page);
 }
 
-// This process's read system calls so far, through Wine's Z: drive: a Wine process asks its
-// server over a pipe, so they count the calls to the server.
+// This thread's read system calls so far, through Wine's Z: drive: a Wine thread asks its
+// server over a pipe, so they count its calls to the server (and none of the other threads').
 long long serverReads() {
   long long reads = -1;
-  if (FILE* f = _wfopen(L"Z:\\proc\\self\\io", L"r")) {
+  if (FILE* f = _wfopen(L"Z:\\proc\\thread-self\\io", L"r")) {
     char key[32];
     long long v;
     while (std::fscanf(f, "%31[^:]: %lld ", key, &v) == 2)
@@ -154,19 +153,14 @@ TEST(ScrollView, ALayoutWithItsControlsInPlaceAsksTheServerNothing) {
   pump();
   ASSERT_TRUE(isView(card.win));
   EXPECT_EQ(viewsOf(page), std::vector<HWND>{card.win});
-  // a reading's own cost varies a little with the machine's load: the least of a few tries
-  long long extra = -1;
-  for (int t = 0; t < 3; t++) {
-    const long long a = serverReads(), b = serverReads();
-    ASSERT_GE(a, 0) << "no /proc/self/io";
-    for (int k = 0; k < 5; k++) {
-      place();
-      card.Hold(form.Ctrls());
-    }
-    const long long c = serverReads(), e = (c - b) - (b - a);
-    extra = t == 0 ? e : std::min(extra, e);
+  const long long a = serverReads(), b = serverReads();
+  ASSERT_GE(a, 0) << "no /proc/thread-self/io";
+  for (int k = 0; k < 5; k++) {
+    place();
+    card.Hold(form.Ctrls());
   }
-  EXPECT_LE(extra, 0) << "server reads of five layouts beyond the reading's own";
+  const long long c = serverReads();
+  EXPECT_EQ(c - b, b - a) << "server reads of five layouts beyond the reading's own";
   EXPECT_EQ(GetParent(form.Items[0]->Edit), card.win);
   HWND view1 = card.win;
   DestroyWindow(page);
