@@ -37,7 +37,7 @@ xdotool mousemove --window "$win" $((px + pw / 2)) $((py + ph / 2)) click 1
 sleep 0.8
 xdotool key Down Down Down Right Return
 sleep 3
-pic=$(find "$root/$build/winehome" -path '*Картинки*' -name '*.png' -newer "$demo_file" 2>/dev/null | head -n 1)
+pic=$(find "$KEL_WINE_PROFILE" "$root/$build/winehome" -path '*Картинки*' -name '*.png' -newer "$demo_file" 2>/dev/null | head -n 1)
 if [ -n "$pic" ]; then
   cp "$pic" "$root/$build/kelmora-week-picture.png"
   shots+=("$root/$build/kelmora-week-picture.png")

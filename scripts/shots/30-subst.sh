@@ -84,7 +84,7 @@ sleep 0.8
 xdotool key Down Down Return
 subst_png=""
 for _ in $(seq 1 40); do
-  subst_png=$(find "$WINEPREFIX" "$HOME" -name "Замены на *.png" -newer "$subst_mark" 2>/dev/null | head -n 1)
+  subst_png=$(find "$KEL_WINE_PROFILE" "$WINEPREFIX" "$HOME" -name "Замены на *.png" -newer "$subst_mark" 2>/dev/null | head -n 1)
   [ -n "$subst_png" ] && break
   sleep 0.25
 done
