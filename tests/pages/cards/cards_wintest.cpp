@@ -95,14 +95,16 @@ struct Case {
 class Cards : public testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() { test::startAppOnce("cards", 300); }
-  // The case's page shown on its screen with a record selected; false when the case runs in
-  // the child of its DPI instead (its result is then checked here).
-  static bool openOn(const Case& c, const test::Screen& screen) {
+  // The case's page shown on its screen with a record selected; here stays false when the case
+  // runs in the child of its DPI instead (its result is then checked here).
+  void SetUp() override {
+    const Case& c = GetParam();
+    ASSERT_TRUE(IsWindow(app.hwnd));
+    const test::Screen& screen = test::screens()[c.screen];
     if (screen.dpi != dpi) {
-      if (!test::childDpi()) {
-        EXPECT_EQ(test::runChild(screen.dpi), 0) << c.name << " at " << screen.dpi << " DPI (the child run's messages are above)";
-      }
-      return false;
+      if (test::childDpi()) GTEST_SKIP() << "another DPI's case";
+      EXPECT_EQ(test::runChild(screen.dpi), 0) << c.name << " at " << screen.dpi << " DPI (the child run's messages are above)";
+      return;
     }
     app.setProject(DemoProject(), "");
     if (c.page == pageLoad) dynamic_cast<LoadPage*>(app.page(pageLoad))->classID = app.proj->Classes.front()->ID;
@@ -110,18 +112,15 @@ class Cards : public testing::TestWithParam<Case> {
     test::placeOn(screen);
     fitOnDisplay();
     if (auto* crud = dynamic_cast<CrudPage*>(app.page(c.page))) crud->lv->Select(0);
-    return true;
+    here = true;
   }
+  bool here = false;
 };
 
 TEST_P(Cards, NoControlIsDrawnOutsideItsView) {
+  if (!here) return;
   const Case& c = GetParam();
-  ASSERT_TRUE(IsWindow(app.hwnd));
   const test::Screen& screen = test::screens()[c.screen];
-  if (!openOn(c, screen)) {
-    if (test::childDpi()) GTEST_SKIP() << "another DPI's case";
-    return;
-  }
   pump(100);
   Card card = c.card();
   ScrollCard& sc = *card.scroll;
@@ -218,13 +217,9 @@ void savePixels(const std::vector<uint32_t>& px, int w, const std::string& path)
 }
 
 TEST_P(Cards, AWheelStepShowsNoTornFrame) {
+  if (!here) return;
   const Case& c = GetParam();
-  ASSERT_TRUE(IsWindow(app.hwnd));
   const test::Screen& screen = test::screens()[c.screen];
-  if (!openOn(c, screen)) {
-    if (test::childDpi()) GTEST_SKIP() << "another DPI's case";
-    return;
-  }
   SetFocus(app.hwnd);  // no caret blinks in the card
   POINT off{S(10), S(10)};  // and the pointer is on the header, hovering nothing of the card
   ClientToScreen(app.hwnd, &off);
