@@ -652,7 +652,8 @@ void ListView::Clear() {
 
 int ListView::Add(int id, const std::vector<std::string>& all) {
   const std::vector<std::string> row = keptTexts(all, kListTipRunes);
-  std::wstring first(shownW(row.empty() ? std::string_view() : std::string_view(row[0])));
+  // with the texts on demand the list asks for a row's texts when it draws the row
+  std::wstring first = TextOnDemand || row.empty() ? std::wstring() : std::wstring(shownW(row[0]));
   LVITEMW it{};
   it.mask = LVIF_TEXT;
   it.iItem = Count();
@@ -667,7 +668,7 @@ int ListView::Add(int id, const std::vector<std::string>& all) {
 }
 
 void ListView::setText(int row, int col, const std::string& s) {
-  std::wstring t(shownW(s));
+  std::wstring t = TextOnDemand ? std::wstring() : std::wstring(shownW(s));
   LVITEMW sub{};
   sub.iSubItem = col;
   sub.pszText = TextOnDemand ? LPSTR_TEXTCALLBACKW : t.data();

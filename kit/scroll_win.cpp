@@ -259,7 +259,7 @@ bool ScrollCard::Reveal(HWND ctl) {
   Area a{r.left, r.top, r.right - r.left, r.bottom - r.top};
   // with its label above and its painted box around it
   for (const Form* f : forms)
-    for (const FItemP& it : f ? f->Items : std::vector<FItemP>{})
+    for (const FItemP& it : f->Items)
       if (it->Hwnd() == ctl) a = unite(a, {it->fx, it->ly, it->fw, it->fy + it->fh - it->ly});
   if (field)
     if (Area b = field(ctl); b.w > 0 && b.h > 0) a = unite(a, b);

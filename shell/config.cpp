@@ -93,7 +93,7 @@ Config loadConfig(FileSys& fs, ConfigFile& file) {
 }
 
 Error saveConfig(FileSys& fs, const ConfigFile& file, const Config& c) {
-  if (file.readOnly) return file.why.empty() ? file.path + ": не прочитан, поэтому не перезаписан" : file.why;
+  if (file.readOnly) return file.why;
   return fs.writeAtomic(file.path, encodeConfig(c));
 }
 

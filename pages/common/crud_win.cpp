@@ -80,7 +80,7 @@ void CrudPage::Layout(int px, int py, int pw, int ph) {
   g.layout(px, py, pw, ph, s);
   form.Layout(at.x, at.y, at.w);
   bNew->Move(g.newBtn.x, g.newBtn.y, g.newBtn.w, g.newBtn.h);
-  MoveWin(search, g.searchEdit.x, g.searchEdit.y, g.searchEdit.w, g.searchEdit.h);
+  moveControl(search, g.searchEdit.x, g.searchEdit.y, g.searchEdit.w, g.searchEdit.h);
   lv->Move(g.list.x, g.list.y, g.list.w, g.list.h);
   if (avail) moveControl(avail->hwnd, g.grid.x, g.grid.y, g.grid.w, g.grid.h);
   bMain->Move(g.mainBtn.x, g.mainBtn.y, g.mainBtn.w, g.mainBtn.h);
